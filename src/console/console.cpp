@@ -1,0 +1,26 @@
+#include "console.h"
+
+#include <cstdlib>
+
+#include "terminale.h"
+
+void console_avvia() {
+  terminale_avvia();
+  std::atexit(svuota_uscita);
+}
+
+void pulisci_schermo() { terminale_pulisci(); }
+
+void pausa() {
+  scrivi("Premere un tasto per continuare . . . ");
+  if (terminale_ingresso_interattivo()) {
+    svuota_uscita();  // il messaggio deve essere a video prima di attendere
+    terminale_attendi_tasto();
+  }
+  scrivi("\n");
+}
+
+void termina(int stato) {
+  svuota_uscita();
+  std::exit(stato);
+}

@@ -1,0 +1,60 @@
+// Le letture delle schermate. Alla fine dell'ingresso ciascuna va a capo e termina
+// il programma con stato 0: nessuna schermata gira mai su un ingresso finito.
+#pragma once
+
+#include <cstddef>
+
+#include "testo.h"
+
+/// Scarta il resto della riga ancora in attesa, a capo compreso; se non c'e' nulla in attesa non fa niente.
+void scarta_resto_riga();
+
+/// Scrive invito e legge una riga in dest. Se non ci sta dice che e' troppo lunga e
+/// restituisce falso: dest non vale e la riga e' gia' scartata.
+bool prova_riga(const char* invito, char* dest, std::size_t cap);
+
+/// Come prova_riga, ma legge una parola; il resto della riga di una parola rifiutata va perso.
+bool prova_parola(const char* invito, char* dest, std::size_t cap);
+
+/// Legge una riga; se e' troppo lunga ne tiene solo l'inizio che ci sta.
+void leggi_riga_tagliata(char* campo, std::size_t cap);
+
+/// Legge una parola intera; nel campo resta solo l'inizio che ci sta.
+void leggi_parola_tagliata(char* campo, std::size_t cap);
+
+/// Legge un carattere, saltando spazi e righe vuote.
+char leggi_carattere();
+
+/// Legge un intero. Falso se non era un numero (la riga e' gia' scartata) o se usciva da int.
+bool leggi_intero(int* valore);
+
+/// Chiede una riga finche' non ne arriva una che ci sta nel campo, e solo allora la
+/// mette nel campo: un testo troppo lungo e' rifiutato, mai tagliato.
+template <std::size_t N>
+void chiedi_riga(const char* invito, testo<N>& campo) {
+  testo<N> letto;
+  while (!prova_riga(invito, letto.c, N)) {
+  }
+  campo = letto;
+}
+
+/// Come chiedi_riga, per una parola.
+template <std::size_t N>
+void chiedi_parola(const char* invito, testo<N>& campo) {
+  testo<N> letto;
+  while (!prova_parola(invito, letto.c, N)) {
+  }
+  campo = letto;
+}
+
+/// leggi_riga_tagliata su un campo di testo.
+template <std::size_t N>
+void leggi_riga_tagliata(testo<N>& campo) {
+  leggi_riga_tagliata(campo.c, N);
+}
+
+/// leggi_parola_tagliata su un campo di testo.
+template <std::size_t N>
+void leggi_parola_tagliata(testo<N>& campo) {
+  leggi_parola_tagliata(campo.c, N);
+}

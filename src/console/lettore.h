@@ -1,0 +1,57 @@
+// Le forme di lettura dell'ingresso: riga, parola, carattere, intero.
+#pragma once
+
+#include <cstddef>
+
+/// Legge dall'ingresso byte per byte attraverso un buffer proprio, cosi' il resto
+/// di una riga resta in attesa da una lettura all'altra e si sa sempre se l'ultima
+/// lettura si e' fermata all'inizio di una riga.
+class Lettore {
+ public:
+  /// Riempie buf con al massimo n byte; restituisce quanti, 0 alla fine dell'ingresso.
+  using Fonte = std::size_t (*)(char* buf, std::size_t n, void* contesto);
+
+  /// Come e' andata una lettura.
+  enum class Esito { ok, troppo_lungo, non_numero, fuori_intervallo, fine };
+
+  /// Un lettore che prende i byte da fonte.
+  Lettore(Fonte fonte, void* contesto) : fonte_(fonte), contesto_(contesto) {}
+
+  /// Legge fino alla fine della riga, che consuma e non tiene ("\r\n" compreso).
+  /// In dest (capacita' cap) restano al massimo cap-1 caratteri; se la riga era piu'
+  /// lunga restituisce troppo_lungo con l'inizio della riga in dest. Una riga
+  /// finale senza a capo vale come riga; fine solo se non c'era piu' nulla.
+  Esito riga(char* dest, std::size_t cap);
+
+  /// Salta spazi e a capo, poi prende la parola fino al prossimo spazio, che resta
+  /// in attesa. La parola intera viene consumata; se non ci sta in dest restituisce
+  /// troppo_lungo con il suo inizio in dest.
+  Esito parola(char* dest, std::size_t cap);
+
+  /// Salta spazi e a capo e prende un carattere; il resto della riga resta in attesa.
+  Esito carattere(char* dest);
+
+  /// Salta spazi e a capo e legge un intero decimale con segno facoltativo; quello
+  /// che segue resta in attesa. Senza cifre restituisce non_numero e scarta la riga,
+  /// testo sbagliato compreso; fuori dall'intervallo di int, fuori_intervallo.
+  Esito intero(int* valore);
+
+  /// Scarta il resto della riga in attesa, a capo compreso; se l'ultima lettura si e'
+  /// fermata all'inizio di una riga non c'e' nulla in attesa e non scarta niente.
+  void scarta_resto_riga();
+
+ private:
+  int guarda();    // il prossimo byte senza consumarlo, -1 alla fine
+  int prendi();    // il prossimo byte, consumato, -1 alla fine
+  bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
+  void salta_fino_a_capo();
+  bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c);  // falso se non ci sta
+
+  Fonte fonte_;
+  void* contesto_;
+  char buf_[4096];
+  std::size_t pos_ = 0;
+  std::size_t fine_ = 0;
+  bool esaurito_ = false;
+  bool inizio_riga_ = true;
+};

@@ -1,0 +1,151 @@
+#include "lettore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Un ingresso fatto di una stringa, dato a pezzi di al massimo `passo` byte.
+struct Fonte {
+  std::string dati;
+  std::size_t passo;
+  std::size_t pos = 0;
+};
+
+std::size_t da_stringa(char* buf, std::size_t n, void* contesto) {
+  auto* f = static_cast<Fonte*>(contesto);
+  std::size_t k = std::min({n, f->passo, f->dati.size() - f->pos});
+  std::memcpy(buf, f->dati.data() + f->pos, k);
+  f->pos += k;
+  return k;
+}
+
+using Esito = Lettore::Esito;
+
+// Ogni prova gira due volte: tutto in un pezzo e un byte alla volta.
+class LettoreTest : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  Lettore& con(const std::string& dati) {
+    fonte_ = Fonte{dati, GetParam()};
+    lettore_ = Lettore(da_stringa, &fonte_);
+    return lettore_;
+  }
+  std::string riga(std::size_t cap, Esito atteso = Esito::ok) {
+    char b[64];
+    EXPECT_EQ(lettore_.riga(b, cap), atteso);
+    return b;
+  }
+
+ private:
+  Fonte fonte_;
+  Lettore lettore_{da_stringa, &fonte_};
+};
+
+TEST_P(LettoreTest, RigaTieneTuttoTranneLAcapo) {
+  con("Rossi\n\nMaria Luisa \r\nultima");
+  EXPECT_EQ(riga(20), "Rossi");
+  EXPECT_EQ(riga(20), "");
+  EXPECT_EQ(riga(20), "Maria Luisa ");
+  EXPECT_EQ(riga(20), "ultima");
+  char b[4];
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);
+}
+
+TEST_P(LettoreTest, RigaTroppoLungaVieneConsumataTutta) {
+  con("12345\n1234\nx\r\r\n");
+  EXPECT_EQ(riga(5, Esito::troppo_lungo), "1234");
+  EXPECT_EQ(riga(5), "1234");
+  EXPECT_EQ(riga(5), "x\r");
+}
+
+TEST_P(LettoreTest, ParolaLasciaInAttesaLoSpazioCheLaChiude) {
+  con("\n\n  6.5 ottimo\n10\r\n");
+  char b[4];
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "6.5");
+  EXPECT_EQ(riga(20), " ottimo");
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "10");
+  EXPECT_EQ(riga(20), "");
+}
+
+TEST_P(LettoreTest, ParolaTroppoLungaVieneConsumataTutta) {
+  con("sette x");
+  char b[2];
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::troppo_lungo);
+  EXPECT_STREQ(b, "s");
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "x");
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::fine);
+}
+
+TEST_P(LettoreTest, CarattereSaltaRigheVuote) {
+  con("\n \t\r\n  vI\n");
+  char c = 0;
+  EXPECT_EQ(lettore_.carattere(&c), Esito::ok);
+  EXPECT_EQ(c, 'v');
+  EXPECT_EQ(riga(20), "I");
+  EXPECT_EQ(lettore_.carattere(&c), Esito::fine);
+}
+
+struct CasoIntero {
+  const char* ingresso;
+  Esito esito;
+  int valore;         // se ok
+  const char* resto;  // la riga che resta in attesa dopo la lettura
+};
+
+TEST_P(LettoreTest, Intero) {
+  const CasoIntero casi[] = {
+      {"3\nx\n", Esito::ok, 3, ""},
+      {"\n  -12 alunni\nx\n", Esito::ok, -12, " alunni"},
+      {"+7\n", Esito::ok, 7, ""},
+      {"007x\n", Esito::ok, 7, "x"},
+      {"2147483647\n", Esito::ok, 2147483647, ""},
+      {"-2147483648\n", Esito::ok, -2147483647 - 1, ""},
+      {"2147483648\n", Esito::fuori_intervallo, 0, ""},
+      {"4294967297 z\n", Esito::fuori_intervallo, 0, " z"},
+      {"-99999999999999999999999\n", Esito::fuori_intervallo, 0, ""},
+      {"tre 3\nx\n", Esito::non_numero, 0, "x"},
+      {"- 5\nx\n", Esito::non_numero, 0, "x"},
+      {"+\nx\n", Esito::non_numero, 0, "x"},
+  };
+  for (const auto& c : casi) {
+    con(c.ingresso);
+    int v = 0;
+    EXPECT_EQ(lettore_.intero(&v), c.esito) << c.ingresso;
+    if (c.esito == Esito::ok) EXPECT_EQ(v, c.valore) << c.ingresso;
+    EXPECT_EQ(riga(40), c.resto) << c.ingresso;
+  }
+}
+
+TEST_P(LettoreTest, InteroAllaFine) {
+  con("  \n\n");
+  int v = 0;
+  EXPECT_EQ(lettore_.intero(&v), Esito::fine);
+}
+
+TEST_P(LettoreTest, ScartaSoloSeCeQualcosaInAttesa) {
+  con("R pippo\nRossi\nBianchi\n");
+  lettore_.scarta_resto_riga();  // all'inizio non c'e' nulla in attesa
+  char c = 0;
+  lettore_.carattere(&c);
+  lettore_.scarta_resto_riga();
+  EXPECT_EQ(riga(20), "Rossi");
+  lettore_.scarta_resto_riga();  // dopo una riga intera non c'e' nulla in attesa
+  EXPECT_EQ(riga(20), "Bianchi");
+}
+
+TEST_P(LettoreTest, ScartaAncheIlRitornoCarrello) {
+  con("3\r\nRossi\r\n");
+  int v = 0;
+  lettore_.intero(&v);
+  lettore_.scarta_resto_riga();
+  EXPECT_EQ(riga(20), "Rossi");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1));
+
+}  // namespace

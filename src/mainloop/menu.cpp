@@ -1,0 +1,62 @@
+#include "menu.h"
+
+#include "../console/console.h"
+#include "../console/ingresso.h"
+#include "../register/registro.h"
+
+// I crediti arrivano dalla configurazione della compilazione.
+#ifndef REGISTRO_ISTITUTO
+#define REGISTRO_ISTITUTO "Istituto Tecnico Statale"
+#endif
+#ifndef REGISTRO_CITTA
+#define REGISTRO_CITTA "Torino"
+#endif
+#ifndef REGISTRO_FIRMA_NOME
+#define REGISTRO_FIRMA_NOME "Mario Rossi"
+#endif
+#ifndef REGISTRO_FIRMA_CLASSE
+#define REGISTRO_FIRMA_CLASSE "5A"
+#endif
+#ifndef REGISTRO_FIRMA_DATA
+#define REGISTRO_FIRMA_DATA "16/12/2026"
+#endif
+
+char scelta = 0;
+
+char maiuscola(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void scuola() {
+  pulisci_schermo();
+  // Quello che resta della riga della scelta non e' il nome: si attende una riga nuova.
+  scarta_resto_riga();
+  chiedi_riga("\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t", nomescuola);
+}
+
+void menu() {
+  pulisci_schermo();
+  scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
+  scrivi(nomescuola.str());
+  scrivi("\n\n");
+  scrivi("\n\t\t\tMenu' principale\n\n\n");
+  scrivi("\t- I - inserisci l'elenco degli alunni\n\n");
+  scrivi("\t- V - visualizza l'elenco degli alunni\n\n");
+  scrivi("\t- R - ricerca nominativo\n\n");
+  scrivi("\t- E - esci\n\n\n");
+  scrivi("\tDigita una scelta e premi invio : ");
+  scelta = maiuscola(leggi_carattere());
+}
+
+void scelta_non_consentita() {
+  pulisci_schermo();
+  scrivi("\n\n\t\t\tScelta non consentita !!!\n\n\n\n\n\t\t");
+  pausa();
+}
+
+void esci() {
+  pulisci_schermo();
+  scrivi("\n\n\n\t\t\tProgramma terminato.\n\n\n");
+  scrivi("\n\n\t\t" REGISTRO_ISTITUTO " - " REGISTRO_CITTA "\n\n");
+  scrivi("\n\t\t\t  Corso serale\n\n\n\n\n");
+  scrivi("\t\t" REGISTRO_FIRMA_NOME " " REGISTRO_FIRMA_CLASSE " " REGISTRO_FIRMA_DATA "\n\n\n\n\n\t\t");
+  pausa();
+}

@@ -1,0 +1,27 @@
+// Il registro: l'unico stato del programma, in memoria finche' il programma gira.
+#pragma once
+
+#include "../console/testo.h"
+
+/// Quanti alunni ci stanno nel registro.
+constexpr int kMassimoAlunni = 20;
+
+/// La scheda di un alunno; il voto resta un testo e non diventa mai un numero.
+struct scheda {
+  testo<20> nome;
+  testo<20> cognome;
+  testo<5> classe;
+  testo<4> voto;
+};
+
+/// Il nome della scuola; lo scrive solo il passo del nome della scuola.
+extern testo<40> nomescuola;
+
+/// Le schede; contano le posizioni da 0 a numero-1, le altre tengono resti di elenchi vecchi.
+extern scheda alunno[kMassimoAlunni];
+
+/// Quante schede sono in uso, da 0 a kMassimoAlunni.
+extern int numero;
+
+/// Quante volte si e' aperto l'inserimento; da 1 in su avverte prima di sostituire l'elenco.
+extern int controllo;

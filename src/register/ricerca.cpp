@@ -1,0 +1,64 @@
+#include "ricerca.h"
+
+#include "../console/console.h"
+#include "../console/ingresso.h"
+#include "registro.h"
+
+namespace {
+
+void mostra_trovato(int i) {
+  scrivi("\n\n\tNominativo tovato : \n\n");
+  scrivi("\tCognome : ");
+  scrivi(alunno[i].cognome.str());
+  scrivi("\n\tNome : ");
+  scrivi(alunno[i].nome.str());
+  scrivi("\n\tClasse : ");
+  scrivi(alunno[i].classe.str());
+  scrivi("\n\tVoto : ");
+  scrivi(alunno[i].voto.str());
+}
+
+// Mostra le schede che corrispondono alla chiave, con una pausa ogni due; dice quante sono.
+int cerca(const char* chiave) {
+  int trovati = 0;
+  for (int i = 0; i < numero; ++i) {
+    if (!testi_uguali(chiave, alunno[i].cognome.str()) &&
+        !testi_uguali(chiave, alunno[i].nome.str())) {
+      continue;
+    }
+    mostra_trovato(i);
+    if (++trovati % 2 == 0) {
+      scrivi("\n\n\t");
+      pausa();
+    }
+  }
+  return trovati;
+}
+
+// Una ricerca intera; vero se si vuole farne un'altra.
+bool una_ricerca() {
+  pulisci_schermo();
+  scrivi("\n\t\t\tRicerca per nominativo\n\n");
+  scrivi("\tinserisci il cognome dell'alunno da cercare : ");
+  scarta_resto_riga();
+  testo<22> chiave;  // una chiave piu' lunga di un campo non puo' mai corrispondere
+  leggi_riga_tagliata(chiave);
+  const int trovati = cerca(chiave.str());
+  scrivi("\n\n\tSono stati trovati ");
+  scrivi_numero(trovati);
+  scrivi(" nominativi su ");
+  scrivi_numero(numero);
+  scrivi(".\n\n\t");
+  if (trovati == 0) scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
+  scrivi("Effettuare una nuova ricerca (1=si/2=no)? ");
+  testo<2> risposta;  // conta solo il primo carattere della parola
+  leggi_parola_tagliata(risposta);
+  return risposta.c[0] == '1';
+}
+
+}  // namespace
+
+void ricerca() {
+  while (una_ricerca()) {
+  }
+}

@@ -1,0 +1,91 @@
+#include "riordino.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "registro.h"
+
+namespace {
+
+struct Persona {
+  const char* cognome;
+  const char* nome;
+  const char* classe;  // distingue schede con cognome e nome uguali
+};
+
+template <std::size_t N>
+void metti(testo<N>& campo, const char* s) {
+  ASSERT_LT(std::strlen(s), N);
+  std::memcpy(campo.c, s, std::strlen(s) + 1);
+}
+
+void carica(const std::vector<Persona>& elenco) {
+  numero = static_cast<int>(elenco.size());
+  for (std::size_t k = 0; k < elenco.size(); ++k) {
+    metti(alunno[k].cognome, elenco[k].cognome);
+    metti(alunno[k].nome, elenco[k].nome);
+    metti(alunno[k].classe, elenco[k].classe);
+    metti(alunno[k].voto, "6");
+  }
+}
+
+std::string ordine() {
+  std::string s;
+  for (int k = 0; k < numero; ++k) {
+    s += std::string(alunno[k].cognome.str()) + "," + alunno[k].nome.str() + "," +
+         alunno[k].classe.str() + ";";
+  }
+  return s;
+}
+
+struct Caso {
+  const char* nome;
+  std::vector<Persona> inserite;
+  const char* atteso;
+};
+
+TEST(Riordino, Ordine) {
+  const Caso casi[] = {
+      {"cognomi", {{"Conti", "a", "1"}, {"Abate", "b", "2"}, {"Bruno", "c", "3"}},
+       "Abate,b,2;Bruno,c,3;Conti,a,1;"},
+      {"nomi a cognome uguale", {{"Rossi", "Ugo", "1"}, {"Rossi", "Anna", "2"}, {"Neri", "Zoe", "3"}},
+       "Neri,Zoe,3;Rossi,Anna,2;Rossi,Ugo,1;"},
+      {"uguali restano in ordine",
+       {{"Verdi", "Lia", "3A"}, {"Bassi", "Eva", "1"}, {"Verdi", "Lia", "1B"}, {"Verdi", "Lia", "2C"}},
+       "Bassi,Eva,1;Verdi,Lia,3A;Verdi,Lia,1B;Verdi,Lia,2C;"},
+      {"maiuscole prima", {{"abate", "x", "1"}, {"Zorzi", "x", "2"}, {"ZORZI", "x", "3"}},
+       "ZORZI,x,3;Zorzi,x,2;abate,x,1;"},
+      {"prefisso prima", {{"Rossini", "x", "1"}, {"Rossi", "x", "2"}, {"Ross", "x", "3"}},
+       "Ross,x,3;Rossi,x,2;Rossini,x,1;"},
+      {"spazio iniziale e byte alti", {{"\xc3\x88rcole", "x", "1"}, {" Zeta", "x", "2"}, {"Abe", "x", "3"}},
+       " Zeta,x,2;Abe,x,3;\xc3\x88rcole,x,1;"},
+      {"una sola", {{"Solo", "x", "1"}}, "Solo,x,1;"},
+      {"nessuna", {}, ""},
+  };
+  for (const auto& c : casi) {
+    carica(c.inserite);
+    riordino();
+    EXPECT_EQ(ordine(), c.atteso) << c.nome;
+  }
+}
+
+TEST(Riordino, VentiAllIncontrarioENonToccaIlResto) {
+  std::vector<Persona> elenco;
+  static char cognomi[kMassimoAlunni][4];
+  for (int k = 0; k < kMassimoAlunni; ++k) {
+    cognomi[k][0] = static_cast<char>('T' - k);
+    elenco.push_back({cognomi[k], "n", "1"});
+  }
+  carica(elenco);
+  numero = kMassimoAlunni - 1;  // l'ultima scheda e' fuori uso: non deve muoversi
+  riordino();
+  for (int k = 1; k < numero; ++k) {
+    EXPECT_LT(confronta_testi(alunno[k - 1].cognome.str(), alunno[k].cognome.str()), 0);
+  }
+  EXPECT_STREQ(alunno[kMassimoAlunni - 1].cognome.str(), "A");
+}
+
+}  // namespace

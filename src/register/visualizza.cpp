@@ -1,0 +1,39 @@
+#include "visualizza.h"
+
+#include "../console/console.h"
+#include "registro.h"
+
+namespace {
+
+void mostra(int i) {
+  scrivi("\n\n\tAlunno numero ");
+  scrivi_numero(i + 1);
+  scrivi("\n\n");
+  scrivi("\tCognome: ");
+  scrivi(alunno[i].cognome.str());
+  scrivi("\n\tNome : ");
+  scrivi(alunno[i].nome.str());
+  scrivi("\n\tClasse : ");
+  scrivi(alunno[i].classe.str());
+  scrivi("\n\tVoto : ");
+  scrivi(alunno[i].voto.str());
+}
+
+}  // namespace
+
+void visualizza() {
+  pulisci_schermo();
+  scrivi("\n\t\tElenco completo degli alunni della scuola - ");
+  scrivi(nomescuola.str());
+  scrivi(" -\n\n\t\t");
+  for (int i = 0; i < numero; ++i) {
+    mostra(i);
+    // La prima pagina tiene tre schede, le altre due.
+    if (i > 0 && i % 2 == 0) {
+      scrivi("\n\n\t");
+      pausa();
+    }
+  }
+  scrivi("\n\n\t");
+  pausa();
+}
