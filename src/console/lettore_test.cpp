@@ -38,7 +38,6 @@ class LettoreTest : public ::testing::TestWithParam<std::size_t> {
     return b;
   }
 
- private:
   Fonte fonte_;
   Lettore lettore_{da_stringa, &fonte_};
 };
@@ -116,7 +115,9 @@ TEST_P(LettoreTest, Intero) {
     con(c.ingresso);
     int v = 0;
     EXPECT_EQ(lettore_.intero(&v), c.esito) << c.ingresso;
-    if (c.esito == Esito::ok) EXPECT_EQ(v, c.valore) << c.ingresso;
+    if (c.esito == Esito::ok) {
+      EXPECT_EQ(v, c.valore) << c.ingresso;
+    }
     EXPECT_EQ(riga(40), c.resto) << c.ingresso;
   }
 }
