@@ -9,7 +9,9 @@ void console_avvia() {
   std::atexit(svuota_uscita);
 }
 
-void pulisci_schermo() { terminale_pulisci(); }
+void pulisci_schermo() {
+  terminale_pulisci();
+}
 
 void pausa() {
   scrivi("Premere un tasto per continuare . . . ");

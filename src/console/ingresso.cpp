@@ -35,7 +35,9 @@ bool accetta(Esito e, std::size_t cap) {
 
 }  // namespace
 
-void scarta_resto_riga() { lettore.scarta_resto_riga(); }
+void scarta_resto_riga() {
+  lettore.scarta_resto_riga();
+}
 
 bool prova_riga(const char* invito, char* dest, std::size_t cap) {
   scrivi(invito);
@@ -49,9 +51,13 @@ bool prova_parola(const char* invito, char* dest, std::size_t cap) {
   return accetta(e, cap);
 }
 
-void leggi_riga_tagliata(char* campo, std::size_t cap) { salvo_fine(lettore.riga(campo, cap)); }
+void leggi_riga_tagliata(char* campo, std::size_t cap) {
+  salvo_fine(lettore.riga(campo, cap));
+}
 
-void leggi_parola_tagliata(char* campo, std::size_t cap) { salvo_fine(lettore.parola(campo, cap)); }
+void leggi_parola_tagliata(char* campo, std::size_t cap) {
+  salvo_fine(lettore.parola(campo, cap));
+}
 
 char leggi_carattere() {
   char c = 0;
@@ -59,4 +65,6 @@ char leggi_carattere() {
   return c;
 }
 
-bool leggi_intero(int* valore) { return salvo_fine(lettore.intero(valore)) == Esito::ok; }
+bool leggi_intero(int* valore) {
+  return salvo_fine(lettore.intero(valore)) == Esito::ok;
+}

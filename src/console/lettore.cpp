@@ -5,9 +5,13 @@
 namespace {
 
 // Gli spazi che saltano le letture di parola, carattere e intero (quelli di isspace).
-bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool spazio(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-bool cifra(int c) { return c >= '0' && c <= '9'; }
+bool cifra(int c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

@@ -41,8 +41,8 @@ class Lettore {
   void scarta_resto_riga();
 
  private:
-  int guarda();    // il prossimo byte senza consumarlo, -1 alla fine
-  int prendi();    // il prossimo byte, consumato, -1 alla fine
+  int guarda();        // il prossimo byte senza consumarlo, -1 alla fine
+  int prendi();        // il prossimo byte, consumato, -1 alla fine
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
   void salta_fino_a_capo();
   bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c);  // falso se non ci sta

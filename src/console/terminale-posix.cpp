@@ -128,7 +128,9 @@ void terminale_avvia() {
   std::atexit(terminale_ripristina);
 }
 
-bool terminale_ingresso_interattivo() { return ingresso_tty; }
+bool terminale_ingresso_interattivo() {
+  return ingresso_tty;
+}
 
 bool terminale_ingresso_pronto() {
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};

@@ -8,7 +8,9 @@
 int confronta_testi(const char* a, const char* b);
 
 /// Vero se le due stringhe sono uguali byte per byte.
-inline bool testi_uguali(const char* a, const char* b) { return confronta_testi(a, b) == 0; }
+inline bool testi_uguali(const char* a, const char* b) {
+  return confronta_testi(a, b) == 0;
+}
 
 /// Un campo di testo di N byte: al massimo N-1 caratteri e lo zero finale.
 /// Si copia per assegnazione, che non puo' mai uscire dal campo.

@@ -1,7 +1,9 @@
 #include "uscita.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "terminale.h"
 
@@ -28,9 +30,14 @@ void svuota_uscita() {
 }
 
 void scrivi(const char* testo) {
-  for (; *testo != '\0'; ++testo) {
+  std::size_t n = std::strlen(testo);
+  while (n > 0) {
     if (usati == sizeof buffer) svuota_uscita();
-    buffer[usati++] = *testo;
+    const std::size_t k = std::min(n, sizeof buffer - usati);
+    std::memcpy(buffer + usati, testo, k);
+    usati += k;
+    testo += k;
+    n -= k;
   }
 }
 

@@ -1,7 +1,8 @@
 // L'uscita del programma, tenuta in un buffer e scritta solo quando serve.
 #pragma once
 
-/// Aggiunge un testo all'uscita. Arriva allo schermo con svuota_uscita, o prima se il buffer si riempie.
+/// Aggiunge un testo all'uscita. Arriva allo schermo con svuota_uscita, o prima se il buffer si
+/// riempie.
 void scrivi(const char* testo);
 
 /// Aggiunge un intero in decimale, senza zeri davanti ne' larghezza fissa.

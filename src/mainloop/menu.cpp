@@ -23,7 +23,9 @@
 
 char scelta = 0;
 
-char maiuscola(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char maiuscola(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void scuola() {
   pulisci_schermo();
@@ -57,6 +59,7 @@ void esci() {
   scrivi("\n\n\n\t\t\tProgramma terminato.\n\n\n");
   scrivi("\n\n\t\t" REGISTRO_ISTITUTO " - " REGISTRO_CITTA "\n\n");
   scrivi("\n\t\t\t  Corso serale\n\n\n\n\n");
-  scrivi("\t\t" REGISTRO_FIRMA_NOME " " REGISTRO_FIRMA_CLASSE " " REGISTRO_FIRMA_DATA "\n\n\n\n\n\t\t");
+  scrivi("\t\t" REGISTRO_FIRMA_NOME " " REGISTRO_FIRMA_CLASSE " " REGISTRO_FIRMA_DATA
+         "\n\n\n\n\n\t\t");
   pausa();
 }

@@ -49,7 +49,8 @@ bool una_ricerca() {
   scrivi(" nominativi su ");
   scrivi_numero(numero);
   scrivi(".\n\n\t");
-  if (trovati == 0) scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
+  if (trovati == 0)
+    scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
   scrivi("Effettuare una nuova ricerca (1=si/2=no)? ");
   testo<2> risposta;  // conta solo il primo carattere della parola
   leggi_parola_tagliata(risposta);

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Prove di registro su uno pseudo-terminale vero.
+
+Uso: prova_terminale.py PROGRAMMA [CASO...]
+
+Ogni caso avvia PROGRAMMA su un nuovo pseudo-terminale, come farebbe una shell:
+un processo capo tiene la sessione e mette il programma in un suo gruppo in primo
+piano, cosi' Ctrl-C e Ctrl-Z arrivano al programma come da tastiera. Il capo
+riferisce su un tubo quando il programma si ferma, riparte o finisce.
+"""
+
+import os
+import pty
+import select
+import signal
+import sys
+import termios
+import time
+
+PAUSA = b"Premere un tasto per continuare . . . "
+NOME_SCUOLA = b"Inserisci il nome della scuola : "
+PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
+ATTESA = 5.0  # secondi al massimo per ogni cosa attesa
+
+
+class Errore(Exception):
+    pass
+
+
+def capo(programma, term, tubo):
+    """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce."""
+    try:
+        via_r, via_w = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            os.setpgid(0, 0)
+            os.close(via_w)
+            os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
+            env = dict(os.environ, TERM=term)
+            os.execve(programma, [programma], env)
+        os.setpgid(pid, pid)
+        os.tcsetpgrp(0, pid)
+        os.write(via_w, b"x")
+        os.write(tubo, b"pid %d\n" % pid)
+        while True:
+            _, st = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
+            if os.WIFSTOPPED(st):
+                os.write(tubo, b"fermato\n")
+            elif os.WIFCONTINUED(st):
+                os.write(tubo, b"ripreso\n")
+            elif os.WIFEXITED(st):
+                os.write(tubo, b"uscito %d\n" % os.WEXITSTATUS(st))
+                break
+            else:
+                os.write(tubo, b"segnale %d\n" % os.WTERMSIG(st))
+                break
+    finally:
+        os._exit(0)
+
+
+class Sessione:
+    def __init__(self, programma, term="xterm"):
+        tubo_r, tubo_w = os.pipe()
+        guida, fd = pty.fork()
+        if guida == 0:
+            os.close(tubo_r)
+            capo(programma, term, tubo_w)
+        os.close(tubo_w)
+        self.fd, self.guida, self.tubo = fd, guida, tubo_r
+        self.iniziale = termios.tcgetattr(fd)
+        self.uscita = b""
+        self.letto = 0  # fin dove attendi() ha gia' cercato
+        self.eventi = b""
+        self.pid = int(self.evento().split()[1])
+
+    def scrivi(self, dati):
+        os.write(self.fd, dati)
+
+    def _raccogli(self, fino_a):
+        pronti, _, _ = select.select([self.fd, self.tubo], [], [], max(0, fino_a - time.time()))
+        for f in pronti:
+            try:
+                dati = os.read(f, 4096)
+            except OSError:  # il terminale si chiude quando esce l'ultimo processo
+                dati = b""
+            if f == self.fd:
+                self.uscita += dati
+            else:
+                self.eventi += dati
+        return bool(pronti)
+
+    def attendi(self, testo):
+        """Attende che testo compaia nell'uscita dopo l'ultimo trovato."""
+        fino_a = time.time() + ATTESA
+        while True:
+            k = self.uscita.find(testo, self.letto)
+            if k >= 0:
+                self.letto = k + len(testo)
+                return
+            if time.time() > fino_a or not self._raccogli(fino_a):
+                raise Errore("non arriva %r; ultima uscita: %r" % (testo, self.uscita[-200:]))
+
+    def evento(self, attesa=ATTESA):
+        fino_a = time.time() + attesa
+        while b"\n" not in self.eventi:
+            if time.time() > fino_a or not self._raccogli(fino_a):
+                return None
+        riga, self.eventi = self.eventi.split(b"\n", 1)
+        return riga.decode()
+
+    def silenzio(self, secondi=0.3):
+        """Vero se in quei secondi il programma non scrive nulla e non cambia stato."""
+        prima = len(self.uscita)
+        fino_a = time.time() + secondi
+        while time.time() < fino_a:
+            self._raccogli(fino_a)
+        return len(self.uscita) == prima and not self.eventi
+
+    def modi(self):
+        return termios.tcgetattr(self.fd)
+
+    def grezzo(self):
+        lflag = self.modi()[3]
+        return not lflag & (termios.ICANON | termios.ECHO)
+
+    def chiudi(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.guida, 0)
+        os.close(self.fd)
+        os.close(self.tubo)
+
+
+def controlla(condizione, messaggio):
+    if not condizione:
+        raise Errore(messaggio)
+
+
+def alla_pausa(s, ingresso=b"Scuola\nI\n0\n"):
+    s.scrivi(ingresso)
+    s.attendi(PAUSA)
+    controlla(s.silenzio(), "il programma non resta in attesa del tasto")
+    controlla(s.grezzo(), "durante la pausa eco e righe dovrebbero essere spenti")
+
+
+def esci_bene(s, nome=b"Fine\n"):
+    """Dal nome della scuola, o dal menu' se nome e' vuoto, fino all'uscita con stato 0."""
+    s.scrivi(nome)
+    s.attendi(b"Digita una scelta e premi invio : ")
+    s.scrivi(b"E\n")
+    s.attendi(PAUSA)
+    s.scrivi(b"q")
+    controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
+    controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
+
+
+def caso_pausa(programma):
+    """La pausa attende un tasto e il tasto non entra nell'ingresso."""
+    s = Sessione(programma)
+    try:
+        alla_pausa(s)
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        controlla(not s.grezzo(), "dopo la pausa il terminale doveva tornare normale")
+        s.scrivi(b"Nuova\n")
+        s.attendi(b"\t\t\t\tNuova\r\n")
+        controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
+        esci_bene(s, b"")
+    finally:
+        s.chiudi()
+
+
+def caso_anticipo(programma):
+    """I tasti battuti prima della pausa non vanno persi."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\nI\n0\nxNuova\n")
+        s.attendi(PAUSA)
+        s.attendi(b"\t\t\t\tNuova\r\n")
+        esci_bene(s, b"")
+    finally:
+        s.chiudi()
+
+
+def caso_segnali(programma):
+    """Ctrl-C, SIGTERM e SIGHUP durante la pausa: fine, e il terminale torna com'era."""
+    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
+            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
+            ("Ctrl-\\", lambda s: s.scrivi(b"\x1c"), signal.SIGQUIT)]
+    for nome, manda, segnale in modi:
+        s = Sessione(programma)
+        try:
+            alla_pausa(s)
+            manda(s)
+            e = s.evento()
+            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
+            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
+        finally:
+            s.chiudi()
+
+
+def caso_sospensione(programma):
+    """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora."""
+    s = Sessione(programma)
+    try:
+        alla_pausa(s)
+        s.scrivi(b"\x1a")
+        controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
+        controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
+        os.kill(s.pid, signal.SIGCONT)
+        controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+        controlla(s.silenzio(), "dopo la ripresa la pausa doveva attendere ancora")
+        controlla(s.grezzo(), "dopo la ripresa la pausa doveva riprendere il terminale")
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_pulizia(programma):
+    """Su un terminale si pulisce con le sequenze; con TERM=dumb con un salto pagina."""
+    for term, inizio in (("xterm", PULISCI), ("dumb", b"\f")):
+        s = Sessione(programma, term)
+        try:
+            s.attendi(NOME_SCUOLA)
+            controlla(s.uscita.startswith(inizio), "TERM=%s: inizio %r" % (term, s.uscita[:12]))
+            s.scrivi(b"\x04")  # Ctrl-D a inizio riga: fine dell'ingresso
+            controlla(s.evento() == "uscito 0", "TERM=%s: la fine dell'ingresso chiude con 0" % term)
+            controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
+        finally:
+            s.chiudi()
+
+
+CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
+
+
+def main():
+    programma = os.path.abspath(sys.argv[1])
+    scelti = sys.argv[2:] or list(CASI)
+    passati = falliti = 0
+    for nome in scelti:
+        try:
+            CASI[nome](programma)
+            passati += 1
+            print("ok      %s" % nome)
+        except Errore as e:
+            falliti += 1
+            print("FALLITO %s: %s" % (nome, e))
+    print("%d passed, %d failed" % (passati, falliti))
+    return 1 if falliti else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
