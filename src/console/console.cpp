@@ -4,10 +4,7 @@
 
 #include "terminale.h"
 
-void console_avvia() {
-  terminale_avvia();
-  std::atexit(svuota_uscita);
-}
+void console_avvia() { terminale_avvia(); }
 
 void pulisci_schermo() {
   terminale_pulisci();

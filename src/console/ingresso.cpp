@@ -6,7 +6,7 @@
 
 namespace {
 
-std::size_t dalla_tastiera(char* buf, std::size_t n, void*) {
+std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
   // Se la lettura deve attendere, quello che e' scritto va a video prima.
   if (!terminale_ingresso_pronto()) svuota_uscita();
   return terminale_leggi(buf, n);

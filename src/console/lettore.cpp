@@ -13,6 +13,13 @@ bool cifra(int c) {
   return c >= '0' && c <= '9';
 }
 
+// Aggiunge c a dest se c'e' ancora posto per lui e per lo zero finale.
+bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c) {
+  if (*n + 1 >= cap) return false;
+  dest[(*n)++] = static_cast<char>(c);
+  return true;
+}
+
 }  // namespace
 
 int Lettore::guarda() {
@@ -47,12 +54,6 @@ void Lettore::salta_fino_a_capo() {
 
 void Lettore::scarta_resto_riga() {
   if (!inizio_riga_) salta_fino_a_capo();
-}
-
-bool Lettore::aggiungi(char* dest, std::size_t cap, std::size_t* n, int c) {
-  if (*n + 1 >= cap) return false;
-  dest[(*n)++] = static_cast<char>(c);
-  return true;
 }
 
 Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {

@@ -15,7 +15,7 @@ class Lettore {
   enum class Esito { ok, troppo_lungo, non_numero, fuori_intervallo, fine };
 
   /// Un lettore che prende i byte da fonte.
-  Lettore(Fonte fonte, void* contesto) : fonte_(fonte), contesto_(contesto) {}
+  constexpr Lettore(Fonte fonte, void* contesto) noexcept : fonte_(fonte), contesto_(contesto) {}
 
   /// Legge fino alla fine della riga, che consuma e non tiene ("\r\n" compreso).
   /// In dest (capacita' cap) restano al massimo cap-1 caratteri; se la riga era piu'
@@ -45,11 +45,10 @@ class Lettore {
   int prendi();        // il prossimo byte, consumato, -1 alla fine
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
   void salta_fino_a_capo();
-  bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c);  // falso se non ci sta
 
   Fonte fonte_;
   void* contesto_;
-  char buf_[4096];
+  char buf_[4096] = {};
   std::size_t pos_ = 0;
   std::size_t fine_ = 0;
   bool esaurito_ = false;

@@ -43,12 +43,13 @@ bool entra_grezzo() {
 
 void rilancia(int segnale) {
   // Con l'azione predefinita e il segnale sbloccato, raise termina o ferma il processo.
-  signal(segnale, SIG_DFL);
+  // Dentro un gestore di segnali un errore non avrebbe a chi essere detto.
+  (void)signal(segnale, SIG_DFL);
   sigset_t s;
   sigemptyset(&s);
   sigaddset(&s, segnale);
-  sigprocmask(SIG_UNBLOCK, &s, nullptr);
-  raise(segnale);
+  (void)sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  (void)raise(segnale);
 }
 
 void installa(int segnale, struct sigaction* prima);
@@ -125,7 +126,8 @@ void terminale_avvia() {
   ingresso_tty = isatty(STDIN_FILENO) == 1;
   const char* term = std::getenv("TERM");
   uscita_video = isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
-  std::atexit(terminale_ripristina);
+  // Il terminale torna com'era anche se il programma finisce durante un'attesa.
+  (void)std::atexit(terminale_ripristina);
 }
 
 bool terminale_ingresso_interattivo() {

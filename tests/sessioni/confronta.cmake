@@ -1,9 +1,11 @@
 # Fa girare PROGRAMMA con INGRESSO e confronta uscita e stato con ATTESO e STATO.
-execute_process(COMMAND ${PROGRAMMA}
+# EMULATORE, se c'e', e' il comando che lo fa girare (valgrind, wine), con i suoi argomenti.
+separate_arguments(emulatore UNIX_COMMAND "${EMULATORE}")
+execute_process(COMMAND ${emulatore} ${PROGRAMMA}
   INPUT_FILE ${INGRESSO}
   OUTPUT_FILE ${USCITA}
   RESULT_VARIABLE stato
-  TIMEOUT 20)
+  TIMEOUT 120)
 if(NOT stato STREQUAL STATO)
   message(FATAL_ERROR "stato di uscita ${stato}, atteso ${STATO}")
 endif()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Analisi statica dei sorgenti del programma: clang-tidy (regole in .clang-tidy) e cppcheck.
+# Le prove restano fuori: cppcheck non capisce le macro di GoogleTest.
+# Uso: strumenti/analisi.sh   Finisce con 1 al primo avviso.
+set -euo pipefail
+radice=$(cd "$(dirname "$0")/.." && pwd)
+cd "$radice"
+lavoro=build-analisi
+cmake -S . -B "$lavoro" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DREGISTRO_PROVE=OFF > /dev/null
+sorgenti=$(git ls-files 'src/*.cpp' | grep -v -e '_test\.cpp$' -e '-win32\.cpp$')
+
+echo "clang-tidy su $(echo "$sorgenti" | wc -l) file"
+clang-tidy -p "$lavoro" --quiet $sorgenti
+
+echo "cppcheck"
+cppcheck --enable=warning,style,performance,portability --std=c++17 --inline-suppr \
+  --error-exitcode=1 --quiet -I src $sorgenti
+echo "analisi statica pulita"
