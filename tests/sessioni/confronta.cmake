@@ -9,6 +9,12 @@ execute_process(COMMAND ${emulatore} ${PROGRAMMA}
 if(NOT stato STREQUAL STATO)
   message(FATAL_ERROR "stato di uscita ${stato}, atteso ${STATO}")
 endif()
+if(CRLF)
+  # Su Windows il modo testo scrive "\r\n": per il confronto vale "\n".
+  file(READ ${USCITA} testo)
+  string(REPLACE "\r\n" "\n" testo "${testo}")
+  file(WRITE ${USCITA} "${testo}")
+endif()
 file(READ ${USCITA} avuta HEX)
 file(READ ${ATTESO} attesa HEX)
 if(NOT avuta STREQUAL attesa)

@@ -11,6 +11,7 @@ riferisce su un tubo quando il programma si ferma, riparte o finisce.
 
 import os
 import pty
+import resource
 import select
 import signal
 import sys
@@ -34,6 +35,7 @@ def capo(programma, term, tubo):
         pid = os.fork()
         if pid == 0:
             os.setpgid(0, 0)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ non lascia core
             os.close(via_w)
             os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
             env = dict(os.environ, TERM=term)
