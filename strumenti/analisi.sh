@@ -10,7 +10,8 @@ cmake -S . -B "$lavoro" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DREGISTRO_PROVE=OFF 
 sorgenti=$(git ls-files 'src/*.cpp' | grep -v -e '_test\.cpp$' -e '-win32\.cpp$')
 
 echo "clang-tidy su $(echo "$sorgenti" | wc -l) file"
-clang-tidy -p "$lavoro" --quiet $sorgenti
+# clang-tidy conta su stderr gli avvisi delle intestazioni di sistema che poi non mostra.
+clang-tidy -p "$lavoro" --quiet $sorgenti 2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
 
 echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++17 --inline-suppr \

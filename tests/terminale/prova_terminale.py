@@ -14,6 +14,7 @@ import pty
 import resource
 import select
 import signal
+import subprocess
 import sys
 import termios
 import time
@@ -224,14 +225,24 @@ def caso_sospensione(programma):
 
 
 def caso_pulizia(programma):
-    """Su un terminale si pulisce con le sequenze; con TERM=dumb con un salto pagina."""
-    for term, inizio in (("xterm", PULISCI), ("dumb", b"\f")):
+    """Ogni schermata comincia pulendo: su un terminale con le sequenze, con TERM=dumb
+    con un salto pagina, tante volte quante in un file per lo stesso ingresso."""
+    ingresso = b"Scuola\nV\n"
+    in_file = subprocess.run([programma], input=ingresso, stdout=subprocess.PIPE).stdout
+    schermate = in_file.count(b"\f")
+    for term, pulizia in (("xterm", PULISCI), ("dumb", b"\f")):
         s = Sessione(programma, term)
         try:
             s.attendi(NOME_SCUOLA)
-            controlla(s.uscita.startswith(inizio), "TERM=%s: inizio %r" % (term, s.uscita[:12]))
+            controlla(s.uscita.startswith(pulizia), "TERM=%s: inizio %r" % (term, s.uscita[:12]))
+            s.scrivi(ingresso)
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            s.attendi(NOME_SCUOLA)
             s.scrivi(b"\x04")  # Ctrl-D a inizio riga: fine dell'ingresso
             controlla(s.evento() == "uscito 0", "TERM=%s: la fine dell'ingresso chiude con 0" % term)
+            contate = s.uscita.count(pulizia)
+            controlla(contate == schermate, "TERM=%s: %d pulizie per %d schermate" % (term, contate, schermate))
             controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
         finally:
             s.chiudi()
