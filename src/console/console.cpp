@@ -4,7 +4,9 @@
 
 #include "terminale.h"
 
-void console_avvia() { terminale_avvia(); }
+void console_avvia() {
+  terminale_avvia();
+}
 
 void pulisci_schermo() {
   terminale_pulisci();

@@ -25,3 +25,7 @@ extern int numero;
 
 /// Quante volte si e' aperto l'inserimento; da 1 in su avverte prima di sostituire l'elenco.
 extern int controllo;
+
+/// Scrive i quattro campi di una scheda con le loro etichette. L'etichetta del cognome
+/// cambia da una schermata all'altra, quindi la sceglie chi chiama.
+void scrivi_scheda(const scheda& s, const char* etichetta_cognome);

@@ -6,18 +6,6 @@
 
 namespace {
 
-void mostra_trovato(int i) {
-  scrivi("\n\n\tNominativo tovato : \n\n");
-  scrivi("\tCognome : ");
-  scrivi(alunno[i].cognome.str());
-  scrivi("\n\tNome : ");
-  scrivi(alunno[i].nome.str());
-  scrivi("\n\tClasse : ");
-  scrivi(alunno[i].classe.str());
-  scrivi("\n\tVoto : ");
-  scrivi(alunno[i].voto.str());
-}
-
 // Mostra le schede che corrispondono alla chiave, con una pausa ogni due; dice quante sono.
 int cerca(const char* chiave) {
   int trovati = 0;
@@ -26,7 +14,8 @@ int cerca(const char* chiave) {
         !testi_uguali(chiave, alunno[i].nome.str())) {
       continue;
     }
-    mostra_trovato(i);
+    scrivi("\n\n\tNominativo tovato : \n\n");
+    scrivi_scheda(alunno[i], "\tCognome : ");
     if (++trovati % 2 == 0) {
       scrivi("\n\n\t");
       pausa();

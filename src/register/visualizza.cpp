@@ -9,14 +9,7 @@ void mostra(int i) {
   scrivi("\n\n\tAlunno numero ");
   scrivi_numero(i + 1);
   scrivi("\n\n");
-  scrivi("\tCognome: ");
-  scrivi(alunno[i].cognome.str());
-  scrivi("\n\tNome : ");
-  scrivi(alunno[i].nome.str());
-  scrivi("\n\tClasse : ");
-  scrivi(alunno[i].classe.str());
-  scrivi("\n\tVoto : ");
-  scrivi(alunno[i].voto.str());
+  scrivi_scheda(alunno[i], "\tCognome: ");
 }
 
 }  // namespace

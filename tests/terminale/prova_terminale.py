@@ -19,14 +19,13 @@ import sys
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from casi import Errore, controlla, esegui  # noqa: E402
+
 PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 ATTESA = 5.0  # secondi al massimo per ogni cosa attesa
-
-
-class Errore(Exception):
-    pass
 
 
 def capo(programma, term, tubo):
@@ -134,11 +133,6 @@ class Sessione:
         os.waitpid(self.guida, 0)
         os.close(self.fd)
         os.close(self.tubo)
-
-
-def controlla(condizione, messaggio):
-    if not condizione:
-        raise Errore(messaggio)
 
 
 def alla_pausa(s, ingresso=b"Scuola\nI\n0\n"):
@@ -252,19 +246,7 @@ CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswi
 
 
 def main():
-    programma = os.path.abspath(sys.argv[1])
-    scelti = sys.argv[2:] or list(CASI)
-    passati = falliti = 0
-    for nome in scelti:
-        try:
-            CASI[nome](programma)
-            passati += 1
-            print("ok      %s" % nome)
-        except Errore as e:
-            falliti += 1
-            print("FALLITO %s: %s" % (nome, e))
-    print("%d passed, %d failed" % (passati, falliti))
-    return 1 if falliti else 0
+    return esegui(CASI, sys.argv[2:], os.path.abspath(sys.argv[1]))
 
 
 if __name__ == "__main__":

@@ -10,17 +10,11 @@ import subprocess
 import sys
 import threading
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from casi import Errore, controlla, esegui  # noqa: E402
+
 MESSAGGIO = b"registro: impossibile scrivere l'uscita del programma\n"
 ATTESA = 20  # secondi: il programma deve fermarsi ben prima
-
-
-class Errore(Exception):
-    pass
-
-
-def controlla(condizione, messaggio):
-    if not condizione:
-        raise Errore(messaggio)
 
 
 def senza_fine(tubo):
@@ -108,18 +102,7 @@ CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswi
 
 
 def main():
-    programma, sessioni = os.path.abspath(sys.argv[1]), sys.argv[2]
-    passati = falliti = 0
-    for nome in sys.argv[3:] or list(CASI):
-        try:
-            CASI[nome](programma, sessioni)
-            passati += 1
-            print("ok      %s" % nome)
-        except Errore as e:
-            falliti += 1
-            print("FALLITO %s: %s" % (nome, e))
-    print("%d passed, %d failed" % (passati, falliti))
-    return 1 if falliti else 0
+    return esegui(CASI, sys.argv[3:], os.path.abspath(sys.argv[1]), sys.argv[2])
 
 
 if __name__ == "__main__":
