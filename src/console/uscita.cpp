@@ -16,7 +16,7 @@ std::size_t usati = 0;
 [[noreturn]] void uscita_perduta() {
   terminale_ripristina();
   terminale_scrivi_errore("registro: impossibile scrivere l'uscita del programma\n");
-  // _Exit e non exit: le funzioni di chiusura proverebbero a scrivere di nuovo.
+  // Quello che resta non si potra' mai scrivere: si esce subito, senza altre chiusure.
   std::_Exit(1);
 }
 
