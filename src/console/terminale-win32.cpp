@@ -3,6 +3,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#ifndef NOMINMAX
+#define NOMINMAX  // niente macro min e max che rompono std::min
+#endif
 #include <windows.h>
 
 #include <cstring>
