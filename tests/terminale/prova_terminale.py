@@ -2,6 +2,7 @@
 """Prove di registro su uno pseudo-terminale vero.
 
 Uso: prova_terminale.py PROGRAMMA [CASO...]
+Con EMULATORE nell'ambiente (wine) il programma gira attraverso quello.
 
 Ogni caso avvia PROGRAMMA su un nuovo pseudo-terminale, come farebbe una shell:
 un processo capo tiene la sessione e mette il programma in un suo gruppo in primo
@@ -25,7 +26,8 @@ from casi import Errore, controlla, esegui  # noqa: E402
 PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
-ATTESA = 5.0  # secondi al massimo per ogni cosa attesa
+EMULATORE = os.environ.get("EMULATORE", "").split()
+ATTESA = 20.0 if EMULATORE else 5.0  # secondi al massimo per ogni cosa attesa
 
 
 def capo(programma, term, tubo):
@@ -39,7 +41,8 @@ def capo(programma, term, tubo):
             os.close(via_w)
             os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
             env = dict(os.environ, TERM=term)
-            os.execve(programma, [programma], env)
+            comando = EMULATORE + [programma]
+            os.execvpe(comando[0], comando, env)
         os.setpgid(pid, pid)
         os.tcsetpgrp(0, pid)
         os.write(via_w, b"x")
@@ -242,11 +245,44 @@ def caso_pulizia(programma):
             s.chiudi()
 
 
+def caso_console_windows(programma):
+    """Sulla console di Windows (Wine): la pausa attende un tasto che non entra nell'ingresso."""
+    # La console di Wine disegna lo schermo: le tabulazioni diventano spazi e gli spazi
+    # in fondo alla riga spariscono, per questo si cercano i testi senza.
+    # Prima di battere si attende che legga: solo allora mette il terminale in modo grezzo.
+    def batti(invito, tasti):
+        s.attendi(invito)
+        fino_a = time.time() + ATTESA
+        while not s.grezzo() and time.time() < fino_a:
+            time.sleep(0.05)
+        s.scrivi(tasti)
+
+    s = Sessione(programma)
+    try:
+        batti(NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(b"Digita una scelta e premi invio :", b"I\r")
+        batti(b"premi invio :", b"0\r")
+        s.attendi(PAUSA.rstrip())
+        controlla(s.silenzio(1.0), "il programma non resta in attesa del tasto")
+        s.scrivi(b"k")
+        batti(NOME_SCUOLA.rstrip(), b"Nuova\r")
+        s.attendi(b"Nuova")
+        batti(b"Digita una scelta e premi invio :", b"E\r")
+        controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
+        s.attendi(PAUSA.rstrip())
+        s.scrivi(b"q")
+        controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
+    finally:
+        s.chiudi()
+
+
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
 
 
 def main():
-    return esegui(CASI, sys.argv[2:], os.path.abspath(sys.argv[1]))
+    # Senza casi scelti: quello della console di Windows con un emulatore, gli altri senza.
+    adatti = [n for n in CASI if (n == "console_windows") == bool(EMULATORE)]
+    return esegui(CASI, sys.argv[2:] or adatti, os.path.abspath(sys.argv[1]))
 
 
 if __name__ == "__main__":
