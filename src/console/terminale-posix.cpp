@@ -35,10 +35,13 @@ bool entra_grezzo() {
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  // TCSANOW e non TCSAFLUSH: i tasti battuti in anticipo restano.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) return false;
+  // Il segno va prima: un segnale che arriva a meta' rimette comunque il terminale,
+  // e rimetterlo com'era non fa danni. TCSANOW e non TCSAFLUSH: i tasti battuti in
+  // anticipo restano.
   grezzo = 1;
-  return true;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) return true;
+  grezzo = 0;
+  return false;
 }
 
 void rilancia(int segnale) {
