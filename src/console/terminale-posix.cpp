@@ -92,11 +92,6 @@ void rilascia_segnali() {
   }
 }
 
-bool byte_pronto() {
-  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-  return poll(&p, 1, 0) > 0;
-}
-
 bool leggi_byte(unsigned char* c) {
   for (;;) {
     const ssize_t r = read(STDIN_FILENO, c, 1);
@@ -111,15 +106,15 @@ bool leggi_byte(unsigned char* c) {
 void finisci_tasto(unsigned char primo) {
   unsigned char c = primo;
   if (primo == 0x1b) {
-    if (!byte_pronto() || !leggi_byte(&c) || (c != '[' && c != 'O')) return;
+    if (!terminale_ingresso_pronto() || !leggi_byte(&c) || (c != '[' && c != 'O')) return;
     // ESC O x: un byte ancora; ESC [ ...: fino al byte finale, da 0x40 a 0x7e.
     const bool csi = c == '[';
-    while (byte_pronto() && leggi_byte(&c) && csi && !(c >= 0x40 && c <= 0x7e)) {
+    while (terminale_ingresso_pronto() && leggi_byte(&c) && csi && !(c >= 0x40 && c <= 0x7e)) {
     }
     return;
   }
   int seguito = primo >= 0xf0 ? 3 : primo >= 0xe0 ? 2 : primo >= 0xc0 ? 1 : 0;
-  while (seguito-- > 0 && byte_pronto() && leggi_byte(&c)) {
+  while (seguito-- > 0 && terminale_ingresso_pronto() && leggi_byte(&c)) {
   }
 }
 
