@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 
+#include "modifica.h"
 #include "terminale.h"
 
 void console_avvia() {
   terminale_avvia();
+  modifica_avvia();
 }
 
 void pulisci_schermo() {
   terminale_pulisci();
+  uscita_nuova_schermata();
 }
 
 void pausa() {

@@ -2,11 +2,13 @@
 
 #include "console.h"
 #include "lettore.h"
+#include "modifica.h"
 #include "terminale.h"
 
 namespace {
 
 std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
+  if (modifica_attiva()) return modifica_leggi(buf, n);
   // Se la lettura deve attendere, quello che e' scritto va a video prima.
   if (!terminale_ingresso_pronto()) svuota_uscita();
   return terminale_leggi(buf, n);
@@ -25,10 +27,12 @@ Esito salvo_fine(Esito e) {
   return e;
 }
 
-bool accetta(Esito e, std::size_t cap) {
-  if (salvo_fine(e) == Esito::ok) return true;
+// Il campo tiene massimo caratteri di quattro byte: un testo che non ci sta in byte ne
+// ha comunque troppi.
+bool accetta(Esito e, const char* letto, std::size_t massimo) {
+  if (salvo_fine(e) == Esito::ok && conta_caratteri(letto) <= massimo) return true;
   scrivi("\n\tTesto troppo lungo: al massimo ");
-  scrivi_numero(static_cast<int>(cap - 1));
+  scrivi_numero(static_cast<int>(massimo));
   scrivi(" caratteri.\n\n");
   return false;
 }
@@ -39,24 +43,34 @@ void scarta_resto_riga() {
   lettore.scarta_resto_riga();
 }
 
-bool prova_riga(const char* invito, char* dest, std::size_t cap) {
+bool prova_riga(const char* invito, char* dest, std::size_t cap, std::size_t massimo) {
   scrivi(invito);
-  return accetta(lettore.riga(dest, cap), cap);
+  const Esito e = lettore.riga(dest, cap);
+  return accetta(e, dest, massimo);
 }
 
-bool prova_parola(const char* invito, char* dest, std::size_t cap) {
+bool prova_parola(const char* invito, char* dest, std::size_t cap, std::size_t massimo) {
   scrivi(invito);
   const Esito e = lettore.parola(dest, cap);
-  if (e == Esito::troppo_lungo) lettore.scarta_resto_riga();
-  return accetta(e, cap);
+  const bool ok = accetta(e, dest, massimo);
+  if (!ok) lettore.scarta_resto_riga();
+  return ok;
 }
 
-void leggi_riga_tagliata(char* campo, std::size_t cap) {
+void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo) {
   salvo_fine(lettore.riga(campo, cap));
+  taglia_caratteri(campo, massimo);
 }
 
-void leggi_parola_tagliata(char* campo, std::size_t cap) {
+void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Parole parole) {
+  modifica_completa_con(parole);
+  leggi_riga_tagliata(campo, cap, massimo);
+  modifica_completa_con(nullptr);
+}
+
+void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo) {
   salvo_fine(lettore.parola(campo, cap));
+  taglia_caratteri(campo, massimo);
 }
 
 char leggi_carattere() {

@@ -4,23 +4,28 @@
 
 #include <cstddef>
 
+#include "modifica.h"
 #include "testo.h"
 
-/// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa niente.
+/// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa
+/// niente.
 void scarta_resto_riga();
 
-/// Scrive invito e legge una riga in dest. Se non ci sta dice che e' troppo lunga e
-/// restituisce falso: dest non vale e la riga e' gia' scartata.
-bool prova_riga(const char* invito, char* dest, std::size_t cap);
+/// Scrive invito e legge una riga in dest (cap byte). Se ha piu' di massimo caratteri dice
+/// che e' troppo lunga e restituisce falso: dest non vale e la riga e' gia' scartata.
+bool prova_riga(const char* invito, char* dest, std::size_t cap, std::size_t massimo);
 
 /// Come prova_riga, ma legge una parola; il resto della riga di una parola rifiutata va perso.
-bool prova_parola(const char* invito, char* dest, std::size_t cap);
+bool prova_parola(const char* invito, char* dest, std::size_t cap, std::size_t massimo);
 
-/// Legge una riga; se e' troppo lunga ne tiene solo l'inizio che ci sta.
-void leggi_riga_tagliata(char* campo, std::size_t cap);
+/// Legge una riga in campo (cap byte) e ne tiene al massimo i primi massimo caratteri.
+void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo);
 
-/// Legge una parola intera; nel campo resta solo l'inizio che ci sta.
-void leggi_parola_tagliata(char* campo, std::size_t cap);
+/// Come leggi_riga_tagliata; se la riga si batte con la modifica, Tab la completa con parole.
+void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Parole parole);
+
+/// Legge una parola intera in campo (cap byte) e ne tiene al massimo i primi massimo caratteri.
+void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo);
 
 /// Legge un carattere, saltando spazi e righe vuote.
 char leggi_carattere();
@@ -30,31 +35,37 @@ bool leggi_intero(int* valore);
 
 /// Chiede una riga finche' non ne arriva una che ci sta nel campo, e solo allora la
 /// mette nel campo: un testo troppo lungo e' rifiutato, mai tagliato.
-template <std::size_t N>
-void chiedi_riga(const char* invito, testo<N>& campo) {
-  testo<N> letto;
-  while (!prova_riga(invito, letto.c, N)) {
+template <std::size_t C>
+void chiedi_riga(const char* invito, testo<C>& campo) {
+  testo<C> letto;
+  while (!prova_riga(invito, letto.c, sizeof letto.c, C)) {
   }
   campo = letto;
 }
 
 /// Come chiedi_riga, per una parola.
-template <std::size_t N>
-void chiedi_parola(const char* invito, testo<N>& campo) {
-  testo<N> letto;
-  while (!prova_parola(invito, letto.c, N)) {
+template <std::size_t C>
+void chiedi_parola(const char* invito, testo<C>& campo) {
+  testo<C> letto;
+  while (!prova_parola(invito, letto.c, sizeof letto.c, C)) {
   }
   campo = letto;
 }
 
 /// leggi_riga_tagliata su un campo di testo.
-template <std::size_t N>
-void leggi_riga_tagliata(testo<N>& campo) {
-  leggi_riga_tagliata(campo.c, N);
+template <std::size_t C>
+void leggi_riga_tagliata(testo<C>& campo) {
+  leggi_riga_tagliata(campo.c, sizeof campo.c, C);
+}
+
+/// leggi_riga_tagliata con il completamento di Tab, su un campo di testo.
+template <std::size_t C>
+void leggi_riga_tagliata(testo<C>& campo, Parole parole) {
+  leggi_riga_tagliata(campo.c, sizeof campo.c, C, parole);
 }
 
 /// leggi_parola_tagliata su un campo di testo.
-template <std::size_t N>
-void leggi_parola_tagliata(testo<N>& campo) {
-  leggi_parola_tagliata(campo.c, N);
+template <std::size_t C>
+void leggi_parola_tagliata(testo<C>& campo) {
+  leggi_parola_tagliata(campo.c, sizeof campo.c, C);
 }

@@ -1,5 +1,29 @@
 #include "testo.h"
 
+namespace {
+
+bool seguito(unsigned char c) {
+  return c >= 0x80 && c <= 0xbf;
+}
+
+// Lunghezza di una sequenza UTF-8 ben formata che comincia con primo, 0 se primo non ne
+// comincia nessuna; il secondo byte ha limiti propri, che escludono forme troppo lunghe,
+// surrogati e valori oltre U+10FFFF.
+std::size_t attesi(unsigned char primo, unsigned char* minimo, unsigned char* massimo) {
+  *minimo = 0x80;
+  *massimo = 0xbf;
+  if (primo >= 0xc2 && primo <= 0xdf) return 2;
+  if (primo == 0xe0) *minimo = 0xa0;
+  if (primo == 0xed) *massimo = 0x9f;
+  if (primo >= 0xe0 && primo <= 0xef) return 3;
+  if (primo == 0xf0) *minimo = 0x90;
+  if (primo == 0xf4) *massimo = 0x8f;
+  if (primo >= 0xf0 && primo <= 0xf4) return 4;
+  return 0;
+}
+
+}  // namespace
+
 int confronta_testi(const char* a, const char* b) {
   // Senza segno: una lettera accentata o un byte alto vengono dopo ogni carattere ASCII.
   const auto* x = reinterpret_cast<const unsigned char*>(a);
@@ -9,4 +33,35 @@ int confronta_testi(const char* a, const char* b) {
     ++y;
   }
   return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+std::size_t byte_del_carattere(const char* s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  if (p[0] == 0) return 0;
+  unsigned char minimo = 0;
+  unsigned char massimo = 0;
+  const std::size_t n = attesi(p[0], &minimo, &massimo);
+  if (n == 0 || p[1] < minimo || p[1] > massimo) return 1;
+  for (std::size_t k = 2; k < n; ++k) {
+    if (!seguito(p[k])) return 1;  // anche lo zero finale interrompe la sequenza
+  }
+  return n;
+}
+
+std::size_t conta_caratteri(const char* s) {
+  std::size_t n = 0;
+  for (std::size_t k = byte_del_carattere(s); k > 0; k = byte_del_carattere(s)) {
+    s += k;
+    ++n;
+  }
+  return n;
+}
+
+void taglia_caratteri(char* s, std::size_t massimo) {
+  for (std::size_t n = 0; n < massimo; ++n) {
+    const std::size_t k = byte_del_carattere(s);
+    if (k == 0) return;
+    s += k;
+  }
+  *s = '\0';
 }

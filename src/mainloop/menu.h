@@ -4,7 +4,8 @@
 /// L'ultima scelta del menu', in maiuscolo; la scrive solo menu().
 extern char scelta;
 
-/// Chiede il nome della scuola, ogni volta su una riga battuta di nuovo.
+/// Chiede il nome della scuola, ogni volta su una riga battuta di nuovo; una riga vuota
+/// lascia il nome che c'era.
 void scuola();
 
 /// Mostra il menu' con il nome della scuola e legge la scelta in scelta.

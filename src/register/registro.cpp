@@ -2,7 +2,7 @@
 
 #include "../console/uscita.h"
 
-testo<40> nomescuola;
+testo<39> nomescuola;
 scheda alunno[kMassimoAlunni];
 int numero = 0;
 int controllo = 0;

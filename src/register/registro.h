@@ -8,14 +8,14 @@ constexpr int kMassimoAlunni = 20;
 
 /// La scheda di un alunno; il voto resta un testo e non diventa mai un numero.
 struct scheda {
-  testo<20> nome;
-  testo<20> cognome;
-  testo<5> classe;
-  testo<4> voto;
+  testo<19> nome;
+  testo<19> cognome;
+  testo<4> classe;
+  testo<3> voto;
 };
 
 /// Il nome della scuola; lo scrive solo il passo del nome della scuola.
-extern testo<40> nomescuola;
+extern testo<39> nomescuola;
 
 /// Le schede; contano le posizioni da 0 a numero-1, le altre tengono resti di elenchi vecchi.
 extern scheda alunno[kMassimoAlunni];

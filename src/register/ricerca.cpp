@@ -24,14 +24,20 @@ int cerca(const char* chiave) {
   return trovati;
 }
 
+// Quello che Tab puo' completare: cognomi e nomi delle schede in uso.
+const char* nome_del_registro(int k) {
+  if (k < 0 || k >= 2 * numero) return nullptr;
+  return k % 2 == 0 ? alunno[k / 2].cognome.str() : alunno[k / 2].nome.str();
+}
+
 // Una ricerca intera; vero se si vuole farne un'altra.
 bool una_ricerca() {
   pulisci_schermo();
   scrivi("\n\t\t\tRicerca per nominativo\n\n");
   scrivi("\tinserisci il cognome dell'alunno da cercare : ");
   scarta_resto_riga();
-  testo<22> chiave;  // una chiave piu' lunga di un campo non puo' mai corrispondere
-  leggi_riga_tagliata(chiave);
+  testo<21> chiave;  // una chiave piu' lunga di un campo non puo' mai corrispondere
+  leggi_riga_tagliata(chiave, nome_del_registro);
   const int trovati = cerca(chiave.str());
   scrivi("\n\n\tSono stati trovati ");
   scrivi_numero(trovati);
@@ -41,7 +47,7 @@ bool una_ricerca() {
   if (trovati == 0)
     scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
   scrivi("Effettuare una nuova ricerca (1=si/2=no)? ");
-  testo<2> risposta;  // conta solo il primo carattere della parola
+  testo<1> risposta;  // conta solo il primo carattere della parola
   leggi_parola_tagliata(risposta);
   return risposta.c[0] == '1';
 }

@@ -18,7 +18,7 @@ struct Persona {
 
 template <std::size_t N>
 void metti(testo<N>& campo, const char* s) {
-  ASSERT_LT(std::strlen(s), N);
+  ASSERT_LT(std::strlen(s), sizeof campo.c);
   std::memcpy(campo.c, s, std::strlen(s) + 1);
 }
 

@@ -30,7 +30,7 @@ EMULATORE = os.environ.get("EMULATORE", "").split()
 ATTESA = 20.0 if EMULATORE else 5.0  # secondi al massimo per ogni cosa attesa
 
 
-def capo(programma, term, tubo):
+def capo(programma, term, tubo, ambiente=None):
     """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce."""
     try:
         via_r, via_w = os.pipe()
@@ -40,7 +40,7 @@ def capo(programma, term, tubo):
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ non lascia core
             os.close(via_w)
             os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
-            env = dict(os.environ, TERM=term)
+            env = dict(os.environ, TERM=term, **(ambiente or {}))
             comando = EMULATORE + [programma]
             os.execvpe(comando[0], comando, env)
         os.setpgid(pid, pid)
@@ -64,12 +64,12 @@ def capo(programma, term, tubo):
 
 
 class Sessione:
-    def __init__(self, programma, term="xterm"):
+    def __init__(self, programma, term="xterm", ambiente=None):
         tubo_r, tubo_w = os.pipe()
         guida, fd = pty.fork()
         if guida == 0:
             os.close(tubo_r)
-            capo(programma, term, tubo_w)
+            capo(programma, term, tubo_w, ambiente)
         os.close(tubo_w)
         self.fd, self.guida, self.tubo = fd, guida, tubo_r
         self.iniziale = termios.tcgetattr(fd)
@@ -163,7 +163,6 @@ def caso_pausa(programma):
         alla_pausa(s)
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
-        controlla(not s.grezzo(), "dopo la pausa il terminale doveva tornare normale")
         s.scrivi(b"Nuova\n")
         s.attendi(b"\t\t\t\tNuova\r\n")
         controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
@@ -243,6 +242,165 @@ def caso_pulizia(programma):
             controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
         finally:
             s.chiudi()
+
+
+# I tasti come li manda un terminale xterm.
+SINISTRA, INIZIO, SU = b"\x1b[D", b"\x1b[H", b"\x1b[A"
+F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
+IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tasto lega
+INDIETRO = b"\x7f"
+COGNOME = b"inserisci il cognome : "
+INVITO_COGNOME = b"        " + COGNOME  # l'invito ridisegnato, con la tabulazione fatta spazi
+
+
+def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
+    """Dal nome della scuola all'inserimento di un alunno, con i tasti dati per il cognome."""
+    s.scrivi(b"Scuola\rI\r1\r")
+    s.attendi(COGNOME)
+    s.scrivi(cognome)
+    s.attendi(b"Inserisci il nome : ")
+    s.scrivi(resto)
+    s.attendi(PAUSA)
+    s.scrivi(b"k")
+
+
+def elenco(s):
+    """L'elenco visto dal menu': restituisce le righe dei cognomi."""
+    s.attendi(NOME_SCUOLA)
+    s.scrivi(b"\rV\r")
+    s.attendi(b"Elenco completo")
+    prima = s.letto
+    s.attendi(PAUSA)
+    righe = s.uscita[prima:s.letto].split(b"\r\n")
+    s.scrivi(b"k")
+    return [r.split(b"Cognome: ", 1)[1] for r in righe if b"Cognome: " in r]
+
+
+def con_cognome(programma, tasti, atteso, ambiente=None):
+    s = Sessione(programma, ambiente=ambiente)
+    try:
+        inserisci_uno(s, tasti)
+        cognomi = elenco(s)
+        controlla(cognomi == [atteso], "tasti %r: nell'elenco %r, atteso %r" % (tasti, cognomi, atteso))
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_modifica(programma):
+    """Frecce, Home e Canc all'indietro modificano la riga invece di finirci dentro."""
+    casi = [(b"Rosi" + SINISTRA + b"s\r", b"Rossi"),
+            (b"ossi" + INIZIO + b"R\r", b"Rossi"),
+            (b"Nicol\xc3\xb2" + INDIETRO + b"o\r", b"Nicolo"),
+            (b"Ros" + F5 + F12 + PAGSU + INS + IGNOTI + SINISTRA + b"s\r", b"Ross")]
+    for tasti, atteso in casi:
+        con_cognome(programma, tasti, atteso)
+    # La lettera intera anche quando l'ambiente dice un'altra lingua.
+    con_cognome(programma, casi[2][0], casi[2][1], {"LC_ALL": "C", "LANG": "C"})
+
+
+def caso_cronologia(programma):
+    """Su richiama la riga battuta prima; Tab alla ricerca completa un cognome del registro."""
+    s = Sessione(programma)
+    try:
+        inserisci_uno(s, b"Bartolomei\r", SU + b"\r3A\r7\r")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rR\r")
+        s.attendi(b"da cercare : ")
+        s.scrivi(b"Bar\t\r")
+        s.attendi(b"Cognome : Bartolomei\r\n\tNome : Bartolomei\r\n")
+        s.attendi(b"Sono stati trovati 1 nominativi su 1.")
+        s.scrivi(b"2\r")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_incolla(programma):
+    """Quattro righe incollate all'invito del cognome valgono come battute una per una."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Verdi\rLuca\r2B\r9\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rV\r")
+        for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+            s.attendi(testo)
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_segnali_riga(programma):
+    """Ctrl-C a meta' di una riga: fine per il segnale, e il terminale torna com'era."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ros\x03")
+        e = s.evento()
+        controlla(e == "segnale %d" % signal.SIGINT, "atteso SIGINT, avuto %r" % e)
+        controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
+    finally:
+        s.chiudi()
+
+
+def caso_sospensione_riga(programma):
+    """Ctrl-Z a meta' di una riga; dopo fg l'invito e la riga cominciata tornano a video."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ros")
+        s.attendi(b"Ros")
+        s.scrivi(b"\x1a")
+        controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
+        controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
+        os.kill(s.pid, signal.SIGCONT)
+        controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+        s.attendi(INVITO_COGNOME + b"Ros")
+        s.scrivi(b"si\rAnna\r3A\r7\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        controlla(elenco(s) == [b"Rossi"], "la riga ripresa doveva dare Rossi")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_ridisegna(programma):
+    """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ro\x0c")
+        s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
+        s.attendi(b"Ro")
+        s.scrivi(b"ssi\rAnna\r3A\r7\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        controlla(elenco(s) == [b"Rossi"], "dopo Ctrl-L la riga doveva restare")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_terminale_semplice(programma):
+    """Con TERM=dumb le righe si leggono semplici: nessuna sequenza di controllo a video."""
+    s = Sessione(programma, "dumb")
+    try:
+        inserisci_uno(s, b"Rossi\r")
+        controlla(elenco(s) == [b"Rossi"], "con TERM=dumb il cognome doveva essere Rossi")
+        esci_bene(s)
+        controlla(b"\x1b" not in s.uscita, "sequenze di controllo con TERM=dumb: %r" % s.uscita[:200])
+    finally:
+        s.chiudi()
 
 
 def caso_console_windows(programma):
