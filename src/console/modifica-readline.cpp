@@ -248,7 +248,8 @@ void prepara_readline() {
   rl_outstream = stdout;
   rl_change_environment = 0;
   rl_initialize();
-  std::setlocale(LC_CTYPE, kCaratteri);
+  // Nella glibc C.UTF-8 e' incorporata; se mancasse, Readline conterebbe byte e non lettere.
+  (void)std::setlocale(LC_CTYPE, kCaratteri);
   lega_tasti();
   rl_getc_function = filtra_tasti;
   rl_input_available_hook = in_attesa;

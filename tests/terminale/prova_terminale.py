@@ -10,11 +10,13 @@ piano, cosi' Ctrl-C e Ctrl-Z arrivano al programma come da tastiera. Il capo
 riferisce su un tubo quando il programma si ferma, riparte o finisce.
 """
 
+import fcntl
 import os
 import pty
 import resource
 import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -337,17 +339,23 @@ def caso_incolla(programma):
 
 
 def caso_segnali_riga(programma):
-    """Ctrl-C a meta' di una riga: fine per il segnale, e il terminale torna com'era."""
-    s = Sessione(programma)
-    try:
-        s.scrivi(b"Scuola\rI\r1\r")
-        s.attendi(COGNOME)
-        s.scrivi(b"Ros\x03")
-        e = s.evento()
-        controlla(e == "segnale %d" % signal.SIGINT, "atteso SIGINT, avuto %r" % e)
-        controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
-    finally:
-        s.chiudi()
+    """Ctrl-C, SIGTERM e SIGHUP a meta' di una riga: fine per il segnale, terminale com'era."""
+    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
+            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP)]
+    for nome, manda, segnale in modi:
+        s = Sessione(programma)
+        try:
+            s.scrivi(b"Scuola\rI\r1\r")
+            s.attendi(COGNOME)
+            s.scrivi(b"Ros")
+            s.attendi(b"Ros")
+            manda(s)
+            e = s.evento()
+            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
+            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
+        finally:
+            s.chiudi()
 
 
 def caso_sospensione_riga(programma):
@@ -374,7 +382,8 @@ def caso_sospensione_riga(programma):
 
 
 def caso_ridisegna(programma):
-    """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito."""
+    """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito; poi la
+    finestra si stringe e la riga resta quella."""
     s = Sessione(programma)
     try:
         s.scrivi(b"Scuola\rI\r1\r")
@@ -382,6 +391,10 @@ def caso_ridisegna(programma):
         s.scrivi(b"Ro\x0c")
         s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
         s.attendi(b"Ro")
+        # Una finestra piu' stretta dell'invito: la riga va a capo e resta intera.
+        fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 20, 0, 0))
+        os.kill(s.pid, signal.SIGWINCH)
+        s.silenzio(0.5)  # il tempo di ridisegnare
         s.scrivi(b"ssi\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
