@@ -37,7 +37,7 @@ int confronta_testi(const char* a, const char* b) {
 
 std::size_t byte_del_carattere(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
-  if (p[0] == 0) return 0;
+  if (p[0] < 0x80) return p[0] != 0 ? 1 : 0;  // ASCII, il caso di quasi ogni byte
   unsigned char minimo = 0;
   unsigned char massimo = 0;
   const std::size_t n = attesi(p[0], &minimo, &massimo);
