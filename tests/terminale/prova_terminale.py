@@ -405,15 +405,18 @@ def caso_ridisegna(programma):
 
 
 def caso_terminale_semplice(programma):
-    """Con TERM=dumb le righe si leggono semplici: nessuna sequenza di controllo a video."""
-    s = Sessione(programma, "dumb")
-    try:
-        inserisci_uno(s, b"Rossi\r")
-        controlla(elenco(s) == [b"Rossi"], "con TERM=dumb il cognome doveva essere Rossi")
-        esci_bene(s)
-        controlla(b"\x1b" not in s.uscita, "sequenze di controllo con TERM=dumb: %r" % s.uscita[:200])
-    finally:
-        s.chiudi()
+    """Con TERM=dumb, o un TERM che terminfo non conosce, le righe si leggono semplici e
+    Readline non scrive nulla; con TERM=dumb nessuna sequenza di controllo a video."""
+    for term in ("dumb", "terminale-inesistente"):
+        s = Sessione(programma, term)
+        try:
+            inserisci_uno(s, b"Rossi\r")
+            controlla(elenco(s) == [b"Rossi"], "TERM=%s: il cognome doveva essere Rossi" % term)
+            esci_bene(s)
+            sequenze = set(s.uscita.replace(PULISCI, b"").split(b"\x1b")[1:])
+            controlla(not sequenze, "TERM=%s: sequenze di controllo %r" % (term, sequenze))
+        finally:
+            s.chiudi()
 
 
 def caso_console_windows(programma):
