@@ -1,8 +1,8 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdlib>
 
-#include "terminale.h"
+#include "console/terminale.h"
 
 void console_avvia() {
   terminale_avvia();

@@ -1,8 +1,8 @@
-#include "ingresso.h"
+#include "console/ingresso.h"
 
-#include "console.h"
-#include "lettore.h"
-#include "terminale.h"
+#include "console/console.h"
+#include "console/lettore.h"
+#include "console/terminale.h"
 
 namespace {
 

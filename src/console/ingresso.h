@@ -4,9 +4,10 @@
 
 #include <cstddef>
 
-#include "testo.h"
+#include "console/testo.h"
 
-/// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa niente.
+/// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa
+/// niente.
 void scarta_resto_riga();
 
 /// Scrive invito e legge una riga in dest. Se non ci sta dice che e' troppo lunga e

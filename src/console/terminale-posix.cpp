@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminale.h"
-#include "uscita.h"
+#include "console/terminale.h"
+#include "console/uscita.h"
 
 namespace {
 

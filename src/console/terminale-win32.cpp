@@ -10,8 +10,8 @@
 
 #include <cstring>
 
-#include "terminale.h"
-#include "uscita.h"
+#include "console/terminale.h"
+#include "console/uscita.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "testo.h"
+#include "console/testo.h"
 
 int confronta_testi(const char* a, const char* b) {
   // Senza segno: una lettera accentata o un byte alto vengono dopo ogni carattere ASCII.

@@ -1,11 +1,11 @@
-#include "uscita.h"
+#include "console/uscita.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-#include "terminale.h"
+#include "console/terminale.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "menu.h"
+#include "mainloop/menu.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "../register/registro.h"
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "register/registro.h"
 
 // I crediti arrivano dalla configurazione della compilazione.
 #ifndef REGISTRO_ISTITUTO

@@ -1,9 +1,9 @@
-#include "inserimento.h"
+#include "register/inserimento.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "registro.h"
-#include "riordino.h"
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "register/registro.h"
+#include "register/riordino.h"
 
 namespace {
 

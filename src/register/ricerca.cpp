@@ -1,8 +1,8 @@
-#include "ricerca.h"
+#include "register/ricerca.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "registro.h"
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "register/registro.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "riordino.h"
+#include "register/riordino.h"
 
-#include "registro.h"
+#include "register/registro.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "riordino.h"
+#include "register/riordino.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "registro.h"
+#include "register/registro.h"
 
 namespace {
 

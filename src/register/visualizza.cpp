@@ -1,7 +1,7 @@
-#include "visualizza.h"
+#include "register/visualizza.h"
 
-#include "../console/console.h"
-#include "registro.h"
+#include "console/console.h"
+#include "register/registro.h"
 
 namespace {
 
