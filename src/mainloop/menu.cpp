@@ -2,24 +2,8 @@
 
 #include "console/console.h"
 #include "console/ingresso.h"
+#include "mainloop/crediti.h"
 #include "register/registro.h"
-
-// I crediti arrivano dalla configurazione della compilazione.
-#ifndef REGISTRO_ISTITUTO
-#define REGISTRO_ISTITUTO "Istituto Tecnico Statale"
-#endif
-#ifndef REGISTRO_CITTA
-#define REGISTRO_CITTA "Torino"
-#endif
-#ifndef REGISTRO_FIRMA_NOME
-#define REGISTRO_FIRMA_NOME "Mario Rossi"
-#endif
-#ifndef REGISTRO_FIRMA_CLASSE
-#define REGISTRO_FIRMA_CLASSE "5A"
-#endif
-#ifndef REGISTRO_FIRMA_DATA
-#define REGISTRO_FIRMA_DATA "16/12/2026"
-#endif
 
 char scelta = 0;
 
