@@ -9,7 +9,12 @@ void console_avvia() {
 }
 
 void pulisci_schermo() {
-  terminale_pulisci();
+  // Senza un video da pulire si scrive il salto pagina, come fa cls su un file.
+  if (terminale_uscita_video()) {
+    terminale_pulisci();
+  } else {
+    scrivi("\f");
+  }
 }
 
 void pausa() {
