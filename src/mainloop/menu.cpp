@@ -20,6 +20,7 @@ void scuola() {
 
 void menu() {
   pulisci_schermo();
+  // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
   scrivi(nomescuola.str());
   scrivi("\n\n");
