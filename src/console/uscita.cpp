@@ -7,11 +7,9 @@
 
 #include "console/terminale.h"
 
-namespace {
+buffer_uscita in_attesa;
 
-// Abbastanza per un'intera sessione: l'uscita va allo schermo in poche scritture.
-char buffer[1 << 16];
-std::size_t usati = 0;
+namespace {
 
 [[noreturn]] void uscita_perduta() {
   terminale_ripristina();
@@ -23,19 +21,18 @@ std::size_t usati = 0;
 }  // namespace
 
 void svuota_uscita() {
-  if (usati == 0) return;
-  const std::size_t n = usati;
-  usati = 0;
-  if (!terminale_scrivi(buffer, n)) uscita_perduta();
+  if (in_attesa.usati == 0) return;
+  const std::size_t n = in_attesa.usati;
+  in_attesa.usati = 0;
+  if (!terminale_scrivi(in_attesa.byte, n)) uscita_perduta();
 }
 
-void scrivi(const char* testo) {
-  std::size_t n = std::strlen(testo);
+void scrivi_a_pezzi(const char* testo, std::size_t n) {
   while (n > 0) {
-    if (usati == sizeof buffer) svuota_uscita();
-    const std::size_t k = std::min(n, sizeof buffer - usati);
-    std::memcpy(buffer + usati, testo, k);
-    usati += k;
+    if (in_attesa.usati == sizeof in_attesa.byte) svuota_uscita();
+    const std::size_t k = std::min(n, sizeof in_attesa.byte - in_attesa.usati);
+    std::memcpy(in_attesa.byte + in_attesa.usati, testo, k);
+    in_attesa.usati += k;
     testo += k;
     n -= k;
   }
@@ -43,14 +40,12 @@ void scrivi(const char* testo) {
 
 void scrivi_numero(int n) {
   char cifre[16];
-  char* p = cifre + sizeof cifre;
-  *--p = '\0';
-  // In unsigned anche il piu' piccolo int cambia segno senza traboccare.
-  unsigned int v = n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
+  char* const fine = cifre + sizeof cifre;
+  char* p = fine;
+  auto v = static_cast<unsigned int>(n);
   do {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (n < 0) *--p = '-';
-  scrivi(p);
+  scrivi(p, static_cast<std::size_t>(fine - p));
 }
