@@ -1,9 +1,9 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdlib>
 
-#include "modifica.h"
-#include "terminale.h"
+#include "console/modifica.h"
+#include "console/terminale.h"
 
 void console_avvia() {
   terminale_avvia();
@@ -11,7 +11,12 @@ void console_avvia() {
 }
 
 void pulisci_schermo() {
-  terminale_pulisci();
+  // Senza un video da pulire si scrive il salto pagina, come fa cls su un file.
+  if (terminale_uscita_video()) {
+    terminale_pulisci();
+  } else {
+    scrivi("\f");
+  }
   uscita_nuova_schermata();
 }
 

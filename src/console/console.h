@@ -1,7 +1,7 @@
 // La console come la vedono le schermate: pulire, fermarsi su un tasto, finire.
 #pragma once
 
-#include "uscita.h"
+#include "console/uscita.h"
 
 /// Prepara ingresso e uscita; da chiamare una volta, prima di ogni schermata.
 void console_avvia();

@@ -1,9 +1,9 @@
-#include "ingresso.h"
+#include "console/ingresso.h"
 
-#include "console.h"
-#include "lettore.h"
-#include "modifica.h"
-#include "terminale.h"
+#include "console/console.h"
+#include "console/lettore.h"
+#include "console/modifica.h"
+#include "console/terminale.h"
 
 namespace {
 

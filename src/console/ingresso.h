@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "modifica.h"
-#include "testo.h"
+#include "console/modifica.h"
+#include "console/testo.h"
 
 /// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa
 /// niente.

@@ -1,4 +1,4 @@
-#include "lettore.h"
+#include "console/lettore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Senza modifica della riga: la console di Windows ha la sua, e senza Readline le righe
 // si leggono come le da' il terminale.
-#include "modifica.h"
+#include "console/modifica.h"
 
 void modifica_avvia() {}
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "modifica.h"
-#include "uscita.h"
+#include "console/modifica.h"
+#include "console/uscita.h"
 
 namespace {
 

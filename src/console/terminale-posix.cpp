@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminale.h"
-#include "uscita.h"
+#include "console/terminale.h"
+#include "console/uscita.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ namespace {
 const char kCursoreInAlto[] = "\x1b[H";
 const char kCancellaVideo[] = "\x1b[2J";
 const char kCancellaScorrimento[] = "\x1b[3J";  // anche le righe uscite dal video
-const char kSaltoPagina[] = "\f";  // quello che scrive cls quando l'uscita non e' un video
 
 bool ingresso_tty = false;
 bool uscita_video = false;
@@ -161,11 +160,11 @@ void terminale_scrivi_errore(const char* testo) {
   (void)r;  // non c'e' piu' nessuno a cui dirlo
 }
 
+bool terminale_uscita_video() {
+  return uscita_video;
+}
+
 void terminale_pulisci() {
-  if (!uscita_video) {
-    scrivi(kSaltoPagina);
-    return;
-  }
   scrivi(kCursoreInAlto);
   scrivi(kCancellaVideo);
   scrivi(kCancellaScorrimento);

@@ -10,12 +10,10 @@
 
 #include <cstring>
 
-#include "terminale.h"
-#include "uscita.h"
+#include "console/terminale.h"
+#include "console/uscita.h"
 
 namespace {
-
-const char kSaltoPagina[] = "\f";  // quello che scrive cls quando l'uscita non e' la console
 
 HANDLE ingresso = INVALID_HANDLE_VALUE;
 HANDLE uscita = INVALID_HANDLE_VALUE;
@@ -123,12 +121,12 @@ void terminale_scrivi_errore(const char* testo) {
   scrivi_tutto(GetStdHandle(STD_ERROR_HANDLE), testo, std::strlen(testo));
 }
 
+bool terminale_uscita_video() {
+  return uscita_console;
+}
+
 void terminale_pulisci() {
-  if (uscita_console) {
-    pulisci_console();
-  } else {
-    scrivi(kSaltoPagina);
-  }
+  pulisci_console();
 }
 
 void terminale_attendi_tasto() {

@@ -22,7 +22,10 @@ bool terminale_scrivi(const char* buf, std::size_t n);
 /// Scrive un messaggio sull'errore standard, senza buffer e senza controlli.
 void terminale_scrivi_errore(const char* testo);
 
-/// Pulisce lo schermo; se l'uscita non e' un video scrive un salto pagina "\f".
+/// Vero se l'uscita standard e' un video che si puo' pulire.
+bool terminale_uscita_video();
+
+/// Pulisce il video; da chiamare solo se terminale_uscita_video() e' vero.
 void terminale_pulisci();
 
 /// Attende un tasto letto dal terminale stesso, senza eco: il tasto non entra

@@ -1,4 +1,6 @@
-#include "testo.h"
+#include "console/testo.h"
+
+#include <cstring>
 
 namespace {
 
@@ -25,14 +27,9 @@ std::size_t attesi(unsigned char primo, unsigned char* minimo, unsigned char* ma
 }  // namespace
 
 int confronta_testi(const char* a, const char* b) {
-  // Senza segno: una lettera accentata o un byte alto vengono dopo ogni carattere ASCII.
-  const auto* x = reinterpret_cast<const unsigned char*>(a);
-  const auto* y = reinterpret_cast<const unsigned char*>(b);
-  while (*x != 0 && *x == *y) {
-    ++x;
-    ++y;
-  }
-  return static_cast<int>(*x) - static_cast<int>(*y);
+  // strcmp confronta i byte come unsigned char (lo vuole lo standard del C): una lettera
+  // accentata o un byte alto vengono dopo ogni carattere ASCII.
+  return std::strcmp(a, b);
 }
 
 std::size_t byte_del_carattere(const char* s) {

@@ -1,4 +1,4 @@
-#include "testo.h"
+#include "console/testo.h"
 
 #include <gtest/gtest.h>
 

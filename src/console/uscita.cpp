@@ -1,17 +1,15 @@
-#include "uscita.h"
+#include "console/uscita.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-#include "terminale.h"
+#include "console/terminale.h"
+
+buffer_uscita in_attesa;
 
 namespace {
-
-// Abbastanza per un'intera sessione: l'uscita va allo schermo in poche scritture.
-char buffer[1 << 16];
-std::size_t usati = 0;
 
 // La copia di quello che e' a video dall'ultima pulizia, solo quando la modifica della
 // riga puo' chiedere di ridisegnarlo (Ctrl-L). Se si riempie tiene la parte piu' recente.
@@ -45,12 +43,12 @@ void copia_in_schermata(const char* testo, std::size_t n) {
 }  // namespace
 
 void svuota_uscita() {
-  if (usati == 0) return;
-  const std::size_t n = usati;
-  usati = 0;
-  if (tieni) copia_in_schermata(buffer + da_copiare, n - da_copiare);
+  if (in_attesa.usati == 0) return;
+  const std::size_t n = in_attesa.usati;
+  in_attesa.usati = 0;
+  if (tieni) copia_in_schermata(in_attesa.byte + da_copiare, n - da_copiare);
   da_copiare = 0;
-  if (!terminale_scrivi(buffer, n)) uscita_perduta();
+  if (!terminale_scrivi(in_attesa.byte, n)) uscita_perduta();
 }
 
 void uscita_tieni_schermata() {
@@ -59,7 +57,7 @@ void uscita_tieni_schermata() {
 
 void uscita_nuova_schermata() {
   in_schermata = 0;
-  da_copiare = usati;
+  da_copiare = in_attesa.usati;
 }
 
 void uscita_aggiungi_eco(const char* testo, std::size_t n) {
@@ -75,19 +73,18 @@ const char* uscita_ultima_riga(std::size_t* n) {
 
 void uscita_ridisegna() {
   svuota_uscita();
-  terminale_pulisci();
-  da_copiare = usati;  // la pulizia va a video ma non e' parte della schermata
+  terminale_pulisci();           // la modifica della riga c'e' solo su un video
+  da_copiare = in_attesa.usati;  // la pulizia va a video ma non e' parte della schermata
   svuota_uscita();
   if (!terminale_scrivi(schermata, in_schermata)) uscita_perduta();
 }
 
-void scrivi(const char* testo) {
-  std::size_t n = std::strlen(testo);
+void scrivi_a_pezzi(const char* testo, std::size_t n) {
   while (n > 0) {
-    if (usati == sizeof buffer) svuota_uscita();
-    const std::size_t k = std::min(n, sizeof buffer - usati);
-    std::memcpy(buffer + usati, testo, k);
-    usati += k;
+    if (in_attesa.usati == sizeof in_attesa.byte) svuota_uscita();
+    const std::size_t k = std::min(n, sizeof in_attesa.byte - in_attesa.usati);
+    std::memcpy(in_attesa.byte + in_attesa.usati, testo, k);
+    in_attesa.usati += k;
     testo += k;
     n -= k;
   }
@@ -95,14 +92,12 @@ void scrivi(const char* testo) {
 
 void scrivi_numero(int n) {
   char cifre[16];
-  char* p = cifre + sizeof cifre;
-  *--p = '\0';
-  // In unsigned anche il piu' piccolo int cambia segno senza traboccare.
-  unsigned int v = n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
+  char* const fine = cifre + sizeof cifre;
+  char* p = fine;
+  auto v = static_cast<unsigned int>(n);
   do {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (n < 0) *--p = '-';
-  scrivi(p);
+  scrivi(p, static_cast<std::size_t>(fine - p));
 }

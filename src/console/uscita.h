@@ -1,13 +1,43 @@
 // L'uscita del programma, tenuta in un buffer e scritta solo quando serve.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
-/// Aggiunge un testo all'uscita. Arriva allo schermo con svuota_uscita, o prima se il buffer si
-/// riempie.
-void scrivi(const char* testo);
+/// Quello che aspetta di andare allo schermo. Sta qui solo perche' scrivi lo riempia in
+/// linea; fuori da uscita.h e uscita.cpp nessuno lo tocca.
+struct buffer_uscita {
+  char byte[1 << 16];     // abbastanza per un'intera sessione: poche scritture
+  std::size_t usati = 0;  // i primi usati byte aspettano
+};
 
-/// Aggiunge un intero in decimale, senza zeri davanti ne' larghezza fissa.
+/// L'unico buffer dell'uscita.
+extern buffer_uscita in_attesa;
+
+/// Aggiunge all'uscita un pezzo che non ci sta nel buffer: lo riempie, lo svuota e continua.
+void scrivi_a_pezzi(const char* testo, std::size_t n);
+
+/// Aggiunge all'uscita i primi n byte di testo. Arrivano allo schermo con svuota_uscita, o
+/// prima se il buffer si riempie.
+inline void scrivi(const char* testo, std::size_t n) {
+  if (n > sizeof in_attesa.byte - in_attesa.usati) {
+    scrivi_a_pezzi(testo, n);
+    return;
+  }
+  // Quasi ogni pezzo ci sta: una copia sola, che per un testo del codice il compilatore
+  // fa in poche istruzioni. Il limite e' quello appena controllato.
+  std::copy_n(testo, n, in_attesa.byte + in_attesa.usati);
+  in_attesa.usati += n;
+}
+
+/// Aggiunge all'uscita un testo terminato da zero, fino allo zero. In linea perche' la
+/// lunghezza di un testo scritto nel codice la conti il compilatore, senza strlen.
+inline void scrivi(const char* testo) {
+  scrivi(testo, std::strlen(testo));
+}
+
+/// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
 void scrivi_numero(int n);
 
 /// Scrive tutto quello che e' in attesa. Se l'uscita non si puo' scrivere lo dice

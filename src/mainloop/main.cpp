@@ -1,8 +1,8 @@
-#include "../console/console.h"
-#include "../register/inserimento.h"
-#include "../register/ricerca.h"
-#include "../register/visualizza.h"
-#include "menu.h"
+#include "console/console.h"
+#include "mainloop/menu.h"
+#include "register/inserimento.h"
+#include "register/ricerca.h"
+#include "register/visualizza.h"
 
 int main() {
   console_avvia();

@@ -1,25 +1,9 @@
-#include "menu.h"
+#include "mainloop/menu.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "../register/registro.h"
-
-// I crediti arrivano dalla configurazione della compilazione.
-#ifndef REGISTRO_ISTITUTO
-#define REGISTRO_ISTITUTO "Istituto Tecnico Statale"
-#endif
-#ifndef REGISTRO_CITTA
-#define REGISTRO_CITTA "Torino"
-#endif
-#ifndef REGISTRO_FIRMA_NOME
-#define REGISTRO_FIRMA_NOME "Mario Rossi"
-#endif
-#ifndef REGISTRO_FIRMA_CLASSE
-#define REGISTRO_FIRMA_CLASSE "5A"
-#endif
-#ifndef REGISTRO_FIRMA_DATA
-#define REGISTRO_FIRMA_DATA "16/12/2026"
-#endif
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "mainloop/crediti.h"
+#include "register/registro.h"
 
 char scelta = 0;
 
@@ -39,6 +23,7 @@ void scuola() {
 
 void menu() {
   pulisci_schermo();
+  // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
   scrivi(nomescuola.str());
   scrivi("\n\n");

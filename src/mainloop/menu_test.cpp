@@ -1,4 +1,4 @@
-#include "menu.h"
+#include "mainloop/menu.h"
 
 #include <gtest/gtest.h>
 

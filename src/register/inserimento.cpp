@@ -1,9 +1,9 @@
-#include "inserimento.h"
+#include "register/inserimento.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "registro.h"
-#include "riordino.h"
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "register/registro.h"
+#include "register/riordino.h"
 
 namespace {
 
@@ -11,6 +11,7 @@ namespace {
 bool conferma() {
   if (controllo == 0) return true;
   scrivi("\n\tIn memoria ci sono gia' dei dati, se si continua\n\n");
+  // Di proposito "con questa operazioni": le sessioni lo controllano byte per byte.
   scrivi("\tcon questa operazioni, tutti i dati inseriti in precedenza\n\n");
   scrivi("\tandranno persi.\n\n");
   scrivi("\tContinuare con l'operazione ? 1 per confermare ... ");
@@ -21,6 +22,7 @@ bool conferma() {
 // Il numero degli alunni, da 0 alla capienza del registro; altro si rifiuta e si richiede.
 int quanti() {
   for (;;) {
+    // Di proposito i due spazi dopo "premi invio :": le sessioni li controllano byte per byte.
     scrivi("\tDigita il numero dei nominativi che vuoi inserire e premi invio :  ");
     int n = -1;
     if (leggi_intero(&n) && n >= 0 && n <= kMassimoAlunni) return n;
@@ -32,11 +34,13 @@ int quanti() {
 }
 
 void chiedi_alunno(int i) {
+  // Di proposito "Numero" (l'elenco ha "numero"): le sessioni lo controllano byte per byte.
   scrivi("\n\tAlunno Numero ");
   scrivi_numero(i + 1);
   scrivi("\n\n");
   // Via il resto della riga del numero o del voto precedente, non solo l'a capo.
   scarta_resto_riga();
+  // Di proposito "inserisci" accanto a "Inserisci": le sessioni lo controllano byte per byte.
   chiedi_riga("\tinserisci il cognome : ", alunno[i].cognome);
   chiedi_riga("\tInserisci il nome : ", alunno[i].nome);
   chiedi_riga("\tinserisci la classe : ", alunno[i].classe);
@@ -51,6 +55,7 @@ void inserimento() {
   ++controllo;  // conta le aperture, anche quelle rinunciate
   if (!confermato) return;
   pulisci_schermo();
+  // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\t\tInserimento dei dati \n\n");
   numero = quanti();
   pulisci_schermo();

@@ -1,6 +1,6 @@
-#include "registro.h"
+#include "register/registro.h"
 
-#include "../console/uscita.h"
+#include "console/uscita.h"
 
 testo<39> nomescuola;
 scheda alunno[kMassimoAlunni];

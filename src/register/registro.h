@@ -1,7 +1,7 @@
 // Il registro: l'unico stato del programma, in memoria finche' il programma gira.
 #pragma once
 
-#include "../console/testo.h"
+#include "console/testo.h"
 
 /// Quanti alunni ci stanno nel registro.
 constexpr int kMassimoAlunni = 20;

@@ -1,8 +1,8 @@
-#include "ricerca.h"
+#include "register/ricerca.h"
 
-#include "../console/console.h"
-#include "../console/ingresso.h"
-#include "registro.h"
+#include "console/console.h"
+#include "console/ingresso.h"
+#include "register/registro.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ int cerca(const char* chiave) {
         !testi_uguali(chiave, alunno[i].nome.str())) {
       continue;
     }
+    // Di proposito "tovato": le sessioni lo controllano byte per byte.
     scrivi("\n\n\tNominativo tovato : \n\n");
     scrivi_scheda(alunno[i], "\tCognome : ");
     if (++trovati % 2 == 0) {
@@ -39,6 +40,7 @@ bool una_ricerca() {
   testo<21> chiave;  // una chiave piu' lunga di un campo non puo' mai corrispondere
   leggi_riga_tagliata(chiave, nome_del_registro);
   const int trovati = cerca(chiave.str());
+  // Di proposito "trovati 1 nominativi": le sessioni lo controllano byte per byte.
   scrivi("\n\n\tSono stati trovati ");
   scrivi_numero(trovati);
   scrivi(" nominativi su ");
@@ -46,6 +48,7 @@ bool una_ricerca() {
   scrivi(".\n\n\t");
   if (trovati == 0)
     scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
+  // Di proposito "1=si", senza apostrofo: le sessioni lo controllano byte per byte.
   scrivi("Effettuare una nuova ricerca (1=si/2=no)? ");
   testo<1> risposta;  // conta solo il primo carattere della parola
   leggi_parola_tagliata(risposta);

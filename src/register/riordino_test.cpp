@@ -1,12 +1,13 @@
-#include "riordino.h"
+#include "register/riordino.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "registro.h"
+#include "register/registro.h"
 
 namespace {
 
@@ -94,6 +95,25 @@ TEST(Riordino, VentiAllIncontrarioENonToccaIlResto) {
     EXPECT_LT(confronta_testi(alunno[k - 1].cognome.str(), alunno[k].cognome.str()), 0);
   }
   EXPECT_STREQ(alunno[kMassimoAlunni - 1].cognome.str(), "A");
+}
+
+TEST(Riordino, VentiGiaInOrdineEVentiAllIncontrario) {
+  static char cognomi[kMassimoAlunni][4];
+  std::vector<Persona> in_ordine;
+  std::string atteso;
+  for (int k = 0; k < kMassimoAlunni; ++k) {
+    cognomi[k][0] = static_cast<char>('A' + k);
+    in_ordine.push_back({cognomi[k], "n", "1"});
+    atteso += std::string(cognomi[k]) + ",n,1;";
+  }
+  const std::vector<Persona> al_contrario(in_ordine.rbegin(), in_ordine.rend());
+  const std::pair<const char*, const std::vector<Persona>*> casi[] = {
+      {"in ordine", &in_ordine}, {"al contrario", &al_contrario}};
+  for (const auto& c : casi) {
+    carica(*c.second);
+    riordino();
+    EXPECT_EQ(ordine(), atteso) << c.first;
+  }
 }
 
 }  // namespace

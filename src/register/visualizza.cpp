@@ -1,7 +1,7 @@
-#include "visualizza.h"
+#include "register/visualizza.h"
 
-#include "../console/console.h"
-#include "registro.h"
+#include "console/console.h"
+#include "register/registro.h"
 
 namespace {
 
@@ -9,6 +9,7 @@ void mostra(int i) {
   scrivi("\n\n\tAlunno numero ");
   scrivi_numero(i + 1);
   scrivi("\n\n");
+  // Di proposito "Cognome: " (ricerca: "Cognome : "): le sessioni lo controllano byte per byte.
   scrivi_scheda(alunno[i], "\tCognome: ");
 }
 

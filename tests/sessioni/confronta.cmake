@@ -1,4 +1,5 @@
-# Fa girare PROGRAMMA con INGRESSO e confronta uscita e stato con ATTESO e STATO.
+# Fa girare PROGRAMMA con INGRESSO e confronta uscita e stato con ATTESO e STATO; se
+# l'uscita differisce stampa le differenze con diff -u.
 # EMULATORE, se c'e', e' il comando che lo fa girare (valgrind, wine), con i suoi argomenti.
 separate_arguments(emulatore UNIX_COMMAND "${EMULATORE}")
 execute_process(COMMAND ${emulatore} ${PROGRAMMA}
@@ -14,6 +15,11 @@ if(CRLF)
   file(READ ${USCITA} testo)
   string(REPLACE "\r\n" "\n" testo "${testo}")
   file(WRITE ${USCITA} "${testo}")
+endif()
+# Con AGGIORNA=1 nell'ambiente l'uscita avuta diventa quella attesa (aggiorna-sessioni).
+if("$ENV{AGGIORNA}" STREQUAL "1")
+  file(COPY_FILE ${USCITA} ${ATTESO})
+  return()
 endif()
 file(READ ${USCITA} avuta HEX)
 file(READ ${ATTESO} attesa HEX)
