@@ -29,7 +29,9 @@ PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 EMULATORE = os.environ.get("EMULATORE", "").split()
-ATTESA = 20.0 if EMULATORE else 5.0  # secondi al massimo per ogni cosa attesa
+# Secondi al massimo per ogni cosa attesa. In un prefisso di Wine appena fatto i primi tasti
+# a volte restano fermi una decina di secondi.
+ATTESA = 40.0 if EMULATORE else 5.0
 
 
 def capo(comando, term, tubo, ingresso, uscita):
@@ -276,14 +278,19 @@ MENU = b"Digita una scelta e premi invio :"
 ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
 
 
-def batti(s, invito, tasti):
-    """Alla console di Wine: attende invito, poi che la console legga, poi batte i tasti."""
+def attendi_lettura(s):
+    """Attende che la console di Wine legga il terminale."""
     # Solo quando legge Wine mette il terminale in modo grezzo: prima i tasti andrebbero
     # al terminale in modo riga.
-    s.attendi(invito)
     fino_a = time.time() + ATTESA
     while not s.grezzo() and time.time() < fino_a:
         time.sleep(0.05)
+
+
+def batti(s, invito, tasti):
+    """Alla console di Wine: attende invito, poi che la console legga, poi batte i tasti."""
+    s.attendi(invito)
+    attendi_lettura(s)
     s.scrivi(tasti)
 
 
@@ -390,7 +397,11 @@ def caso_console_windows_codici(programma):
             comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
             s = Sessione(programma, comando=comando, uscita=uscita)
             try:
-                attendi = lambda testo: s.attendi_file(uscita, testo)  # noqa: E731
+                def attendi(testo):
+                    dati = s.attendi_file(uscita, testo)
+                    attendi_lettura(s)
+                    return dati
+
                 attendi(NOME_SCUOLA)
                 s.scrivi(b"Scuola\r")
                 inserisci(s, ALUNNI[:1], attendi)
