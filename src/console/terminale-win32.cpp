@@ -1,5 +1,7 @@
 // Terminale di Windows: l'API della console per pulire lo schermo e attendere un tasto.
-// Nessun cmd.exe: cls e pause li fa il programma stesso.
+// Nessun cmd.exe: cls e pause li fa il programma stesso. Alla console si legge e si scrive
+// in UTF-16, cosi' il testo resta UTF-8 qualunque sia la sua codifica; file e tubi restano
+// byte.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -8,10 +10,13 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/terminale.h"
 #include "console/uscita.h"
+#include "console/utf.h"
 
 namespace {
 
@@ -20,6 +25,26 @@ HANDLE uscita = INVALID_HANDLE_VALUE;
 bool ingresso_console = false;
 bool uscita_console = false;
 bool ingresso_tubo = false;
+
+constexpr std::size_t kPezzo = 4096;  // l'uscita passa a pezzi, con "\r\n" al posto di "\n"
+
+// Una lettura della console, gia' in UTF-8: puo' essere piu' di quanto chiede il lettore.
+constexpr std::size_t kUnitaLette = 2048;
+char letti_utf8[VersoUtf8::massimo(kUnitaLette)];
+std::size_t letti_pos = 0;
+std::size_t letti_fine = 0;
+VersoUtf8 verso_utf8;
+bool letto_a_capo = true;  // la console ha appena chiuso una riga
+
+// Un byte fuori sequenza si vede come nella codifica della console, come prima.
+unita16 nella_codifica(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  wchar_t w[2];
+  if (MultiByteToWideChar(GetConsoleOutputCP(), 0, &c, 1, w, 2) == 1) return w[0];
+  return 0xFFFD;
+}
+
+DaUtf8 da_utf8(nella_codifica);
 
 bool e_console(HANDLE h) {
   DWORD modo = 0;
@@ -55,9 +80,52 @@ bool scrivi_tutto(HANDLE h, const char* buf, std::size_t n) {
   return true;
 }
 
+bool scrivi_console(const wchar_t* u, std::size_t n) {
+  while (n > 0) {
+    DWORD scritti = 0;
+    const DWORD pezzo = n > 8192 ? 8192 : static_cast<DWORD>(n);
+    if (!WriteConsoleW(uscita, u, pezzo, &scritti, nullptr) || scritti == 0) return false;
+    u += scritti;
+    n -= scritti;
+  }
+  return true;
+}
+
+// Alla console il testo va in UTF-16; altrove escono i byte come sono. n al massimo kPezzo.
+bool manda(const char* buf, std::size_t n) {
+  if (!uscita_console) return scrivi_tutto(uscita, buf, n);
+  wchar_t unita[DaUtf8::massimo(kPezzo)];
+  return scrivi_console(unita, da_utf8.converti(buf, n, unita));
+}
+
+// Prima di un'attesa, di una pulizia o dell'uscita: il resto di una sequenza non arriva piu'
+// in tempo, e i suoi byte si mostrano uno per uno invece di sparire.
+void mostra_sospesi() {
+  if (!uscita_console) return;
+  wchar_t unita[DaUtf8::massimo(0)];
+  scrivi_console(unita, da_utf8.chiudi(unita));
+}
+
+// Una riga (o parte) dalla console; falso alla fine. Ctrl-Z a inizio riga e' la fine, come
+// per cmd.
+bool leggi_console() {
+  mostra_sospesi();
+  wchar_t unita[kUnitaLette];
+  do {
+    DWORD lette = 0;
+    if (!ReadConsoleW(ingresso, unita, kUnitaLette, &lette, nullptr) || lette == 0) return false;
+    if (letto_a_capo && unita[0] == L'\x1a') return false;
+    letto_a_capo = unita[lette - 1] == L'\n';
+    letti_fine = verso_utf8.converti(unita, lette, letti_utf8);
+    letti_pos = 0;
+  } while (letti_fine == 0);  // solo un surrogato alto: la coppia si chiude alla prossima
+  return true;
+}
+
 void pulisci_console() {
   // La pulizia passa accanto al flusso: prima deve uscire quello che c'e' nel buffer.
   svuota_uscita();
+  mostra_sospesi();
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(uscita, &info)) return;
   const DWORD celle = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -76,6 +144,7 @@ void terminale_avvia() {
   ingresso_console = e_console(ingresso);
   uscita_console = e_console(uscita);
   ingresso_tubo = !ingresso_console && GetFileType(ingresso) == FILE_TYPE_PIPE;
+  (void)std::atexit(mostra_sospesi);
 }
 
 bool terminale_ingresso_interattivo() {
@@ -93,28 +162,33 @@ bool terminale_ingresso_pronto() {
 }
 
 std::size_t terminale_leggi(char* buf, std::size_t n) {
+  if (ingresso_console) {
+    if (letti_pos == letti_fine && !leggi_console()) return 0;
+    const std::size_t k = std::min(n, letti_fine - letti_pos);
+    std::memcpy(buf, letti_utf8 + letti_pos, k);
+    letti_pos += k;
+    return k;
+  }
   DWORD letti = 0;
   const DWORD chiesti = n > 65536 ? 65536 : static_cast<DWORD>(n);
   // Un tubo chiuso da chi scrive, o un ingresso che non c'e', vale come la fine.
   if (!ReadFile(ingresso, buf, chiesti, &letti, nullptr)) return 0;
-  // Alla console Ctrl-Z a inizio riga e' la fine dell'ingresso, come per cmd.
-  if (ingresso_console && letti > 0 && buf[0] == '\x1a') return 0;
   return letti;
 }
 
 bool terminale_scrivi(const char* buf, std::size_t n) {
   // Come il modo testo di Windows: ogni "\n" esce come "\r\n".
-  char pezzo[4096];
+  char pezzo[kPezzo];
   std::size_t usati = 0;
   for (std::size_t k = 0; k < n; ++k) {
     if (usati + 2 > sizeof pezzo) {
-      if (!scrivi_tutto(uscita, pezzo, usati)) return false;
+      if (!manda(pezzo, usati)) return false;
       usati = 0;
     }
     if (buf[k] == '\n') pezzo[usati++] = '\r';
     pezzo[usati++] = buf[k];
   }
-  return scrivi_tutto(uscita, pezzo, usati);
+  return manda(pezzo, usati);
 }
 
 void terminale_scrivi_errore(const char* testo) {
@@ -132,6 +206,7 @@ void terminale_pulisci() {
 void terminale_attendi_tasto() {
   // ReadConsoleInput non fa eco e non tocca quello che il programma ha gia' letto;
   // Ctrl-C resta al sistema, e la console non cambia modo: non c'e' nulla da rimettere.
+  mostra_sospesi();
   INPUT_RECORD r;
   DWORD letti = 0;
   while (ReadConsoleInputA(ingresso, &r, 1, &letti) && letti == 1) {

@@ -15,10 +15,12 @@ import os
 import pty
 import resource
 import select
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -29,11 +31,14 @@ PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 EMULATORE = os.environ.get("EMULATORE", "").split()
-ATTESA = 20.0 if EMULATORE else 5.0  # secondi al massimo per ogni cosa attesa
+# Secondi al massimo per ogni cosa attesa. In un prefisso di Wine appena fatto i primi tasti
+# a volte restano fermi una decina di secondi.
+ATTESA = 40.0 if EMULATORE else 5.0
 
 
-def capo(programma, term, tubo, ambiente=None):
-    """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce."""
+def capo(comando, term, tubo, ingresso, uscita, ambiente=None):
+    """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce.
+    ingresso e uscita, se ci sono, sono file al posto del terminale, come con < e >."""
     try:
         via_r, via_w = os.pipe()
         pid = os.fork()
@@ -42,8 +47,11 @@ def capo(programma, term, tubo, ambiente=None):
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ non lascia core
             os.close(via_w)
             os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
+            if ingresso:
+                os.dup2(os.open(ingresso, os.O_RDONLY), 0)
+            if uscita:
+                os.dup2(os.open(uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
             env = dict(os.environ, TERM=term, **(ambiente or {}))
-            comando = EMULATORE + [programma]
             os.execvpe(comando[0], comando, env)
         os.setpgid(pid, pid)
         os.tcsetpgrp(0, pid)
@@ -66,17 +74,20 @@ def capo(programma, term, tubo, ambiente=None):
 
 
 class Sessione:
-    def __init__(self, programma, term="xterm", ambiente=None):
+    def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
+                 ambiente=None):
+        """comando, se c'e', sostituisce il programma dopo l'emulatore."""
         tubo_r, tubo_w = os.pipe()
         guida, fd = pty.fork()
         if guida == 0:
             os.close(tubo_r)
-            capo(programma, term, tubo_w, ambiente)
+            capo(EMULATORE + (comando or [programma]), term, tubo_w, ingresso, uscita, ambiente)
         os.close(tubo_w)
         self.fd, self.guida, self.tubo = fd, guida, tubo_r
         self.iniziale = termios.tcgetattr(fd)
         self.uscita = b""
         self.letto = 0  # fin dove attendi() ha gia' cercato
+        self.letto_file = 0  # e attendi_file()
         self.eventi = b""
         self.pid = int(self.evento().split()[1])
 
@@ -96,16 +107,34 @@ class Sessione:
                 self.eventi += dati
         return bool(pronti)
 
-    def attendi(self, testo):
-        """Attende che testo compaia nell'uscita dopo l'ultimo trovato."""
+    def attendi(self, *testi):
+        """Attende che uno dei testi compaia nell'uscita dopo l'ultimo trovato; dice quale."""
         fino_a = time.time() + ATTESA
         while True:
-            k = self.uscita.find(testo, self.letto)
-            if k >= 0:
+            trovati = [(k, t) for t in testi for k in [self.uscita.find(t, self.letto)] if k >= 0]
+            if trovati:
+                k, testo = min(trovati)
                 self.letto = k + len(testo)
-                return
+                return testo
             if time.time() > fino_a or not self._raccogli(fino_a):
-                raise Errore("non arriva %r; ultima uscita: %r" % (testo, self.uscita[-200:]))
+                raise Errore("non arriva %r; ultima uscita: %r" % (testi, self.uscita[-200:]))
+
+    def attendi_file(self, percorso, testo):
+        """Come attendi, nell'uscita mandata al file percorso; intanto legge il terminale."""
+        fino_a = time.time() + ATTESA
+        while True:
+            try:
+                with open(percorso, "rb") as f:
+                    dati = f.read()
+            except FileNotFoundError:  # il capo non l'ha ancora aperto
+                dati = b""
+            k = dati.find(testo, self.letto_file)
+            if k >= 0:
+                self.letto_file = k + len(testo)
+                return dati
+            if time.time() > fino_a:
+                raise Errore("non arriva %r; ultima uscita: %r" % (testo, dati[-200:]))
+            self._raccogli(time.time() + 0.05)
 
     def evento(self, attesa=ATTESA):
         fino_a = time.time() + attesa
@@ -237,6 +266,8 @@ def caso_pulizia(programma):
             s.attendi(PAUSA)
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
+            if term != "dumb":
+                attendi_lettura(s)  # Readline legge il Ctrl-D solo nel suo modo
             s.scrivi(b"\x04")  # Ctrl-D a inizio riga: fine dell'ingresso
             controlla(s.evento() == "uscito 0", "TERM=%s: la fine dell'ingresso chiude con 0" % term)
             contate = s.uscita.count(pulizia)
@@ -259,8 +290,10 @@ def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
     """Dal nome della scuola all'inserimento di un alunno, con i tasti dati per il cognome."""
     s.scrivi(b"Scuola\rI\r1\r")
     s.attendi(COGNOME)
+    attendi_lettura(s)  # prima i tasti andrebbero al terminale in modo riga
     s.scrivi(cognome)
     s.attendi(b"Inserisci il nome : ")
+    attendi_lettura(s)
     s.scrivi(resto)
     s.attendi(PAUSA)
     s.scrivi(b"k")
@@ -324,6 +357,7 @@ def caso_incolla(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
+        attendi_lettura(s)
         s.scrivi(b"Verdi\rLuca\r2B\r9\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -348,6 +382,7 @@ def caso_segnali_riga(programma):
         try:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
+            attendi_lettura(s)
             s.scrivi(b"Ros")
             s.attendi(b"Ros")
             manda(s)
@@ -364,6 +399,7 @@ def caso_sospensione_riga(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
+        attendi_lettura(s)
         s.scrivi(b"Ros")
         s.attendi(b"Ros")
         s.scrivi(b"\x1a")
@@ -388,6 +424,7 @@ def caso_ridisegna(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
+        attendi_lettura(s)
         s.scrivi(b"Ro\x0c")
         s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
         s.attendi(b"Ro")
@@ -419,29 +456,62 @@ def caso_terminale_semplice(programma):
             s.chiudi()
 
 
+MENU = b"Digita una scelta e premi invio :"
+# Le schede come le battono i casi della console di Windows, in UTF-8 come il terminale.
+ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
+
+
+def attendi_lettura(s):
+    """Attende che la console di Wine legga il terminale."""
+    # Solo quando legge Wine mette il terminale in modo grezzo: prima i tasti andrebbero
+    # al terminale in modo riga.
+    fino_a = time.time() + ATTESA
+    while not s.grezzo() and time.time() < fino_a:
+        time.sleep(0.05)
+
+
+def batti(s, invito, tasti):
+    """Alla console di Wine: attende invito, poi che la console legga, poi batte i tasti."""
+    s.attendi(invito)
+    attendi_lettura(s)
+    s.scrivi(tasti)
+
+
+def inserisci(s, alunni, attendi=None):
+    """Dal menu' pronto, batte I e le schede; attendi cerca gli inviti (nel terminale se no)."""
+    attendi = attendi or s.attendi
+    inviti = (b"inserisci il cognome :", b"Inserisci il nome :", b"inserisci la classe :",
+              b"inserisci il voto :")
+    attendi(MENU)
+    s.scrivi(b"I\r")
+    attendi(b"premi invio :")
+    s.scrivi(b"%d\r" % len(alunni))
+    for scheda in alunni:
+        for invito, campo in zip(inviti, scheda):
+            attendi(invito)
+            s.scrivi(campo.encode() + b"\r")
+
+
+def percorso_windows(percorso):
+    # Nel prefisso di Wine Z: e' la radice del sistema.
+    return "Z:" + os.path.abspath(percorso).replace("/", "\\")
+
+
 def caso_console_windows(programma):
     """Sulla console di Windows (Wine): la pausa attende un tasto che non entra nell'ingresso."""
     # La console di Wine disegna lo schermo: le tabulazioni diventano spazi e gli spazi
     # in fondo alla riga spariscono, per questo si cercano i testi senza.
-    # Prima di battere si attende che legga: solo allora mette il terminale in modo grezzo.
-    def batti(invito, tasti):
-        s.attendi(invito)
-        fino_a = time.time() + ATTESA
-        while not s.grezzo() and time.time() < fino_a:
-            time.sleep(0.05)
-        s.scrivi(tasti)
-
     s = Sessione(programma)
     try:
-        batti(NOME_SCUOLA.rstrip(), b"Scuola\r")
-        batti(b"Digita una scelta e premi invio :", b"I\r")
-        batti(b"premi invio :", b"0\r")
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"I\r")
+        batti(s, b"premi invio :", b"0\r")
         s.attendi(PAUSA.rstrip())
         controlla(s.silenzio(1.0), "il programma non resta in attesa del tasto")
         s.scrivi(b"k")
-        batti(NOME_SCUOLA.rstrip(), b"Nuova\r")
+        batti(s, NOME_SCUOLA.rstrip(), b"Nuova\r")
         s.attendi(b"Nuova")
-        batti(b"Digita una scelta e premi invio :", b"E\r")
+        batti(s, MENU, b"E\r")
         controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
         s.attendi(PAUSA.rstrip())
         s.scrivi(b"q")
@@ -450,12 +520,124 @@ def caso_console_windows(programma):
         s.chiudi()
 
 
+def esci_dalla_console(s, attendi=None):
+    """Dalla pausa dopo una schermata fino all'uscita con stato 0."""
+    attendi = attendi or s.attendi
+    for invito, tasti in ((PAUSA.rstrip(), b"k"), (NOME_SCUOLA.rstrip(), b"Scuola\r"),
+                          (MENU, b"E\r"), (PAUSA.rstrip(), b"q")):
+        attendi(invito)
+        s.scrivi(tasti)
+    controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
+
+
+def caso_console_windows_accenti(programma):
+    """Alla console di Windows (Wine, terminale in UTF-8) i nomi battuti con gli accenti, anche
+    fuori dalla codifica della console, si rivedono nell'elenco tali e quali."""
+    s = Sessione(programma)
+    try:
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        inserisci(s, ALUNNI)
+        batti(s, PAUSA.rstrip(), b"k")
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"V\r")
+        for cognome, nome, _, _ in ALUNNI:
+            s.attendi(("Cognome: %s" % cognome).encode())
+            s.attendi(("Nome : %s" % nome).encode())
+        esci_dalla_console(s)
+    finally:
+        s.chiudi()
+
+
+def caso_console_windows_diciannove(programma):
+    """Alla console di Windows un cognome di 19 caratteri, uno accentato, si accetta."""
+    cognome = "Di Bartolomeo Cant\u00f9"
+    s = Sessione(programma)
+    try:
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        inserisci(s, ((cognome,),))
+        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
+        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % cognome)
+        s.scrivi("Niccol\u00f2\r".encode())
+        for invito, tasti in ((b"inserisci la classe :", b"3A\r"), (b"inserisci il voto :", b"8\r"),
+                              (PAUSA.rstrip(), b"k")):
+            s.attendi(invito)
+            s.scrivi(tasti)
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"V\r")
+        s.attendi(("Cognome: %s" % cognome).encode())
+        esci_dalla_console(s)
+    finally:
+        s.chiudi()
+
+
+def caso_console_windows_codici(programma):
+    """Alla console in 850, 1252 o 65001 lo stesso nome battuto si tiene nello stesso UTF-8:
+    l'elenco, mandato a un file, lo scrive cosi'."""
+    cartella = tempfile.mkdtemp()
+    try:
+        for codice in (850, 1252, 65001):
+            uscita = os.path.join(cartella, "uscita%d.txt" % codice)
+            comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
+            s = Sessione(programma, comando=comando, uscita=uscita)
+            try:
+                def attendi(testo):
+                    dati = s.attendi_file(uscita, testo)
+                    attendi_lettura(s)
+                    return dati
+
+                attendi(NOME_SCUOLA)
+                s.scrivi(b"Scuola\r")
+                inserisci(s, ALUNNI[:1], attendi)
+                for invito, tasti in ((PAUSA, b"k"), (NOME_SCUOLA, b"Scuola\r"), (MENU, b"V\r")):
+                    attendi(invito)
+                    s.scrivi(tasti)
+                dati = attendi(PAUSA)
+                atteso = "\tCognome: Cant\u00f9\r\n\tNome : Niccol\u00f2\r\n".encode()
+                controlla(atteso in dati, "codice %d: nell'elenco manca %r" % (codice, atteso))
+                s.scrivi(b"k")
+                attendi(NOME_SCUOLA)
+                s.scrivi(b"Scuola\r")
+                attendi(MENU)
+                s.scrivi(b"E\r")
+                attendi(PAUSA)
+                s.scrivi(b"q")
+                controlla(s.evento() == "uscito 0", "codice %d: doveva finire con 0" % codice)
+            finally:
+                s.chiudi()
+    finally:
+        shutil.rmtree(cartella)
+
+
+def caso_console_windows_byte_sparsi(programma):
+    """Un byte fuori da ogni sequenza UTF-8, da un file in una vecchia codifica, si vede alla
+    console come il carattere che e' nella codifica della console; l'UTF-8 resta tale."""
+    cartella = tempfile.mkdtemp()
+    try:
+        for codice, byte, visto in ((850, b"\x97", "\u00f9"), (1252, b"\xf9", "\u00f9"),
+                                    (65001, b"\xf9", "\ufffd")):
+            ingresso = os.path.join(cartella, "ingresso%d.txt" % codice)
+            with open(ingresso, "wb") as f:
+                # L'ingresso finisce alla domanda di un'altra ricerca: la ricerca resta a video.
+                f.write(b"Scuola\nI\n1\nCant%s\nNiccol\xc3\xb2\n3A\n8\nScuola\nR\nCant%s\n"
+                        % (byte, byte))
+            comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
+            s = Sessione(programma, comando=comando, ingresso=ingresso)
+            try:
+                controlla(s.evento() == "uscito 0", "codice %d: doveva finire con 0" % codice)
+                s.attendi(("Cognome : Cant%s" % visto).encode())
+                s.attendi("Nome : Niccol\u00f2".encode())
+            finally:
+                s.chiudi()
+    finally:
+        shutil.rmtree(cartella)
+
+
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
 
 
 def main():
-    # Senza casi scelti: quello della console di Windows con un emulatore, gli altri senza.
-    adatti = [n for n in CASI if (n == "console_windows") == bool(EMULATORE)]
+    # Senza casi scelti: quelli della console di Windows con un emulatore, gli altri senza.
+    adatti = [n for n in CASI if n.startswith("console_windows") == bool(EMULATORE)]
     return esegui(CASI, sys.argv[2:] or adatti, os.path.abspath(sys.argv[1]))
 
 
