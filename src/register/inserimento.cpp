@@ -48,7 +48,7 @@ void chiedi_alunno(int i) {
 void inserimento() {
   pulisci_schermo();
   const bool confermato = conferma();
-  ++controllo;  // conta le aperture, anche quelle rinunciate
+  conta_apertura();  // anche quelle rinunciate
   if (!confermato) return;
   pulisci_schermo();
   scrivi("\n\t\t\tInserimento dei dati \n\n");
