@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Una campagna di AFL++ sul programma vero, con AddressSanitizer e UBSan, attraverso
 # l'ingresso standard. I semi sono gli ingressi delle sessioni di prova.
-# Uso: fuzz/campagna.sh [SECONDI]   (predefinito 3600)
+# Uso: fuzz/campagna.sh [SECONDI]   (predefinito 3600; la campagna lunga e' in fuzz/README.md)
 # Finisce con 1 se trova un crash o un blocco, e ne stampa gli ingressi.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)

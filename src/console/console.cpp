@@ -1,7 +1,9 @@
 #include "console/console.h"
 
+#include <cstddef>
 #include <cstdlib>
 
+#include "console/ingresso.h"
 #include "console/modifica.h"
 #include "console/terminale.h"
 
@@ -24,7 +26,11 @@ void pausa() {
   scrivi("Premere un tasto per continuare . . . ");
   if (terminale_ingresso_interattivo()) {
     svuota_uscita();  // il messaggio deve essere a video prima di attendere
-    terminale_attendi_tasto();
+    // Quello che l'attesa ha letto oltre il tasto e' stato battuto dopo tutto cio' che e'
+    // gia' in attesa, e li' torna.
+    char avanzo[8];
+    const std::size_t n = terminale_attendi_tasto(avanzo, sizeof avanzo);
+    rimetti_in_ingresso(avanzo, n);
   }
   scrivi("\n");
 }

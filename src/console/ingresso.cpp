@@ -8,20 +8,31 @@
 namespace {
 
 std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
-  if (modifica_attiva()) return modifica_leggi(buf, n);
-  // Se la lettura deve attendere, quello che e' scritto va a video prima.
-  if (!terminale_ingresso_pronto()) svuota_uscita();
-  return terminale_leggi(buf, n);
+  std::size_t letti = 0;
+  if (modifica_attiva()) {
+    letti = modifica_leggi(buf, n);
+  } else {
+    // Se la lettura deve attendere, quello che e' scritto va a video prima.
+    if (!terminale_ingresso_pronto()) svuota_uscita();
+    letti = terminale_leggi(buf, n);
+  }
+  return letti == kLetturaGuasta ? Lettore::kGuasto : letti;
 }
 
 Lettore lettore(dalla_tastiera, nullptr);
 
 using Esito = Lettore::Esito;
 
-// Nessuna schermata continua su un ingresso finito.
+// Nessuna schermata continua su un ingresso finito. Un ingresso che non si legge non e'
+// una fine normale: lo si dice, dopo l'uscita che c'era.
 Esito salvo_fine(Esito e) {
   if (e == Esito::fine) {
     scrivi("\n");
+    if (lettore.guasto()) {
+      svuota_uscita();
+      terminale_scrivi_errore("registro: impossibile leggere l'ingresso\n");
+      termina(1);
+    }
     termina(0);
   }
   return e;
@@ -38,6 +49,17 @@ bool accetta(Esito e, const char* letto, std::size_t massimo) {
 }
 
 }  // namespace
+
+void rimetti_in_ingresso(const char* byte, std::size_t n) {
+  // Con la modifica della riga i byte vanno a Readline, che li mostra alla prossima riga.
+  if (modifica_attiva()) {
+    for (std::size_t k = 0; k < n; ++k) modifica_rimetti(byte[k]);
+    return;
+  }
+  // Non si perde nulla: una pausa lascia al piu' un byte, e fra due letture le pause di una
+  // schermata sono molte meno di Lettore::kPostoInCoda.
+  (void)lettore.accoda(byte, n);
+}
 
 void scarta_resto_riga() {
   lettore.scarta_resto_riga();

@@ -1,11 +1,16 @@
 // Le letture delle schermate. Alla fine dell'ingresso ciascuna va a capo e termina
-// il programma con stato 0: nessuna schermata gira mai su un ingresso finito.
+// il programma con stato 0: nessuna schermata gira mai su un ingresso finito. Se
+// l'ingresso non si legge, lo dice sull'errore standard e termina con stato 1.
 #pragma once
 
 #include <cstddef>
 
 #include "console/modifica.h"
 #include "console/testo.h"
+
+/// Rimette nell'ingresso n byte letti in anticipo, dopo tutto quello che e' gia' in attesa:
+/// le letture li prendono prima di leggere altro.
+void rimetti_in_ingresso(const char* byte, std::size_t n);
 
 /// Scarta il resto della riga in attesa, a capo compreso; se non c'e' nulla in attesa non fa
 /// niente.

@@ -1,6 +1,7 @@
 #include "console/lettore.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -24,7 +25,10 @@ bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c) {
 
 int Lettore::guarda() {
   if (pos_ == fine_ && !esaurito_) {
-    fine_ = fonte_(buf_, sizeof buf_, contesto_);
+    // Lo spazio tenuto da parte e' per quello che si accoda prima del prossimo riempimento.
+    const std::size_t letti = fonte_(buf_, sizeof buf_ - kPostoInCoda, contesto_);
+    guasto_ = letti == kGuasto;
+    fine_ = guasto_ ? 0 : letti;
     pos_ = 0;
     esaurito_ = fine_ == 0;
   }
@@ -54,6 +58,17 @@ void Lettore::salta_fino_a_capo() {
 
 void Lettore::scarta_resto_riga() {
   if (!inizio_riga_) salta_fino_a_capo();
+}
+
+bool Lettore::accoda(const char* byte, std::size_t n) {
+  // Quello che e' gia' stato preso non serve piu': l'attesa va all'inizio del buffer.
+  std::memmove(buf_, buf_ + pos_, fine_ - pos_);
+  fine_ -= pos_;
+  pos_ = 0;
+  if (n > sizeof buf_ - fine_) return false;
+  if (n > 0) std::memcpy(buf_ + fine_, byte, n);
+  fine_ += n;
+  return true;
 }
 
 Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {

@@ -8,8 +8,15 @@
 /// lettura si e' fermata all'inizio di una riga.
 class Lettore {
  public:
-  /// Riempie buf con al massimo n byte; restituisce quanti, 0 alla fine dell'ingresso.
+  /// Riempie buf con al massimo n byte; restituisce quanti, 0 alla fine dell'ingresso,
+  /// kGuasto se l'ingresso non si puo' leggere.
   using Fonte = std::size_t (*)(char* buf, std::size_t n, void* contesto);
+
+  /// Quello che restituisce una fonte che non si puo' leggere.
+  static constexpr std::size_t kGuasto = static_cast<std::size_t>(-1);
+
+  /// Quanti byte ci stanno sempre in coda tra un riempimento del buffer e l'altro.
+  static constexpr std::size_t kPostoInCoda = 64;
 
   /// Come e' andata una lettura.
   enum class Esito { ok, troppo_lungo, non_numero, fuori_intervallo, fine };
@@ -40,6 +47,13 @@ class Lettore {
   /// fermata all'inizio di una riga non c'e' nulla in attesa e non scarta niente.
   void scarta_resto_riga();
 
+  /// Mette n byte dopo tutto quello che e' in attesa: le letture li prendono prima di
+  /// chiedere altro alla fonte. Falso, e non mette nulla, se non ci stanno.
+  bool accoda(const char* byte, std::size_t n);
+
+  /// Vero se la fonte ha detto che l'ingresso non si legge: da allora l'ingresso e' finito.
+  bool guasto() const noexcept { return guasto_; }
+
  private:
   int guarda();        // il prossimo byte senza consumarlo, -1 alla fine
   int prendi();        // il prossimo byte, consumato, -1 alla fine
@@ -52,5 +66,6 @@ class Lettore {
   std::size_t pos_ = 0;
   std::size_t fine_ = 0;
   bool esaurito_ = false;
+  bool guasto_ = false;
   bool inizio_riga_ = true;
 };

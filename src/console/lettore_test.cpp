@@ -149,4 +149,65 @@ TEST_P(LettoreTest, ScartaAncheIlRitornoCarrello) {
 
 INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1));
 
+// La fonte qui e' quello che il terminale non ha ancora dato: viene dopo la coda.
+TEST(LettoreCoda, PrimaLAttesaPoiLaCodaPoiLaFonte) {
+  Fonte f{"3\nRossi\n", 2};
+  Lettore l(da_stringa, &f);
+  int v = 0;
+  EXPECT_EQ(l.intero(&v), Esito::ok);
+  EXPECT_TRUE(l.accoda("Bi", 2));
+  l.scarta_resto_riga();  // l'a capo dopo il numero era in attesa prima della coda
+  char b[20];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "BiRossi");
+}
+
+TEST(LettoreCoda, DopoLaFineSiLeggeLaCoda) {
+  Fonte f{"", 1};
+  Lettore l(da_stringa, &f);
+  char b[20];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+  EXPECT_TRUE(l.accoda("Verdi\n", 6));
+  EXPECT_TRUE(l.accoda(nullptr, 0));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Verdi");
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+}
+
+TEST(LettoreCoda, IlPostoInCodaCeSempre) {
+  Fonte f{std::string(5000, 'a') + "\n", 5000};
+  Lettore l(da_stringa, &f);
+  char c = 0;
+  EXPECT_EQ(l.carattere(&c), Esito::ok);  // il buffer e' pieno quanto puo'
+  const std::string coda(Lettore::kPostoInCoda + 1, 'b');
+  EXPECT_TRUE(l.accoda(coda.data(), coda.size()));  // c'e' anche il byte gia' preso
+  EXPECT_FALSE(l.accoda("z", 1));
+  static char riga[8192];
+  EXPECT_EQ(l.riga(riga, sizeof riga), Esito::ok);
+  const std::string letta = riga;
+  const std::size_t primo_pieno = 4096 - Lettore::kPostoInCoda;
+  EXPECT_EQ(letta, std::string(primo_pieno - 1, 'a') + coda + std::string(5000 - primo_pieno, 'a'));
+}
+
+// Una fonte che da' una riga e poi non si legge piu'.
+std::size_t guasta(char* buf, std::size_t n, void* contesto) {
+  auto* date = static_cast<int*>(contesto);
+  if ((*date)++ > 0) return Lettore::kGuasto;
+  std::memcpy(buf, "Rossi\n", std::min<std::size_t>(n, 6));
+  return 6;
+}
+
+TEST(LettoreGuasto, UnaFonteGuastaFinisceLIngressoEsiRicorda) {
+  int date = 0;
+  Lettore l(guasta, &date);
+  char b[20];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Rossi");
+  EXPECT_FALSE(l.guasto());
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+  EXPECT_TRUE(l.guasto());
+  EXPECT_EQ(l.carattere(b), Esito::fine);
+  EXPECT_EQ(date, 2);  // dopo il guasto la fonte non si chiede piu'
+}
+
 }  // namespace

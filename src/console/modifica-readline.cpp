@@ -8,12 +8,14 @@
 #include <termcap.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/modifica.h"
+#include "console/terminale.h"
 #include "console/uscita.h"
 
 namespace {
@@ -22,6 +24,10 @@ namespace {
 const int kEsc = 0x1b;
 // I byte di un tasto arrivano insieme: oltre questa attesa ESC e' un tasto da solo.
 const int kAttesaTastoMs = 50;
+// Le voci di terminfo che spengono quello che Readline puo' accendere: il tastierino in
+// modo applicazione (enable-keypad) e il tasto Meta (enable-meta-key). Incollare tra
+// parentesi resta sempre spento.
+const char* const kSpegni[] = {"ke", "mo"};
 // Le righe che la cronologia tiene al massimo, solo in memoria.
 const int kRigheInCronologia = 1000;
 // Il carattere dei testi e dei tasti, qualunque sia la lingua dell'ambiente.
@@ -52,8 +58,10 @@ std::size_t coda_inizio = 0;
 std::size_t coda_fine = 0;
 
 volatile sig_atomic_t ripreso = 0;
+bool guasto = false;  // il terminale non si legge piu': non e' una fine normale
 
 char invito[512];
+char azzeramento[64];  // quello che un segnale scrive per spegnere cio' che Readline ha acceso
 
 int nulla(int /*quanti*/, int /*tasto*/) {
   return 0;
@@ -71,14 +79,42 @@ void al_riprendere(int /*segnale*/) {
   ripreso = 1;
 }
 
-// Dopo Ctrl-Z e fg Readline rimette il terminale ma non ridisegna: lo fa questo gancio,
-// che Readline chiama quando un segnale interrompe l'attesa di un tasto.
-int dopo_un_segnale() {
-  if (ripreso != 0) {
-    ripreso = 0;
-    rl_forced_update_display();
+// I segnali che Readline gestisce da se' (e SIGCONT, il nostro): arrivano solo durante
+// l'attesa di un tasto, cosi' la interrompono sempre.
+sigset_t segnali_dell_attesa() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (const int k :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT}) {
+    sigaddset(&s, k);
   }
-  return 0;
+  return s;
+}
+
+// Dopo Ctrl-Z e fg Readline rimette il terminale ma non ridisegna; e un segnale gestito
+// mentre Readline non attende in rl_getc non ne interrompe l'attesa che segue. Qui si
+// attende il tasto con quei segnali bloccati fino a ppoll, che li sblocca insieme
+// all'attesa: ognuno la interrompe, e si gestisce e si ridisegna prima di attendere ancora.
+int tasto_dal_terminale(FILE* f) {
+  const sigset_t attesa = segnali_dell_attesa();
+  sigset_t prima;
+  sigprocmask(SIG_BLOCK, &attesa, &prima);
+  for (;;) {
+    if (rl_pending_signal() != 0 || ripreso != 0) {
+      sigprocmask(SIG_SETMASK, &prima, nullptr);
+      rl_check_signals();
+      if (ripreso != 0) {
+        ripreso = 0;
+        rl_forced_update_display();
+      }
+      sigprocmask(SIG_BLOCK, &attesa, nullptr);
+      continue;
+    }
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&p, 1, nullptr, &prima) > 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &prima, nullptr);
+  return rl_getc(f);  // ora non attende: il byte c'e', o la fine, o l'errore
 }
 
 bool arriva_subito() {
@@ -121,7 +157,8 @@ void accoda(const char* s, std::size_t n) {
 int filtra_tasti(FILE* f) {
   for (;;) {
     if (coda_inizio < coda_fine) return static_cast<unsigned char>(in_coda[coda_inizio++]);
-    const int c = rl_getc(f);
+    const int c = tasto_dal_terminale(f);
+    if (c == READERR) guasto = true;
     if (c != kEsc) return c;
     char s[sizeof in_coda];
     std::size_t n = 1;
@@ -221,7 +258,9 @@ bool nuova_riga() {
   svuota_uscita();
   lega_tab();
   rl_already_prompted = 1;  // l'invito e' gia' a video, tabulazioni comprese
+  terminale_proteggi(azzeramento);
   riga = readline(prepara_invito());
+  terminale_fine_protezione();
   if (riga == nullptr) return false;
   ricorda(riga);
   lunghezza = std::strlen(riga);
@@ -238,6 +277,21 @@ bool terminale_adatto() {
   return tgetent(voce, term) == 1;  // senza la voce di terminfo, solo righe semplici
 }
 
+// Le sequenze si leggono ora: un gestore di segnali puo' solo scriverle.
+void prepara_azzeramento() {
+  char area[256];
+  char* libero = area;
+  std::size_t k = 0;
+  for (const char* voce : kSpegni) {
+    const char* v = tgetstr(voce, &libero);
+    const std::size_t n = v != nullptr ? std::strlen(v) : 0;
+    if (k + n >= sizeof azzeramento) continue;
+    std::memcpy(azzeramento + k, v, n);
+    k += n;
+  }
+  azzeramento[k] = '\0';
+}
+
 void prepara_readline() {
   // Readline rimette la lingua dall'ambiente a ogni riga: la si fissa li'.
   setenv("LC_ALL", kCaratteri, 1);
@@ -248,12 +302,12 @@ void prepara_readline() {
   rl_outstream = stdout;
   rl_change_environment = 0;
   rl_initialize();
+  prepara_azzeramento();
   // Nella glibc C.UTF-8 e' incorporata; se mancasse, Readline conterebbe byte e non lettere.
   (void)std::setlocale(LC_CTYPE, kCaratteri);
   lega_tasti();
   rl_getc_function = filtra_tasti;
   rl_input_available_hook = in_attesa;
-  rl_signal_event_hook = dopo_un_segnale;
   rl_attempted_completion_function = completa;
   rl_completion_entry_function = nessun_nome;
   rl_completer_word_break_characters = "";  // la parola e' la riga intera
@@ -285,7 +339,7 @@ bool modifica_attiva() {
 }
 
 std::size_t modifica_leggi(char* buf, std::size_t n) {
-  if (riga == nullptr && !nuova_riga()) return 0;
+  if (riga == nullptr && !nuova_riga()) return guasto ? kLetturaGuasta : 0;
   std::size_t k = 0;
   while (k < n && data < lunghezza) buf[k++] = riga[data++];
   if (k < n) {

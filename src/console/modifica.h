@@ -17,7 +17,8 @@ bool modifica_attiva();
 
 /// Scrive l'uscita in attesa e legge una riga nuova con la modifica. Mette in buf al
 /// massimo n byte della riga e del suo a capo; il resto arriva alle chiamate seguenti.
-/// 0 alla fine dell'ingresso (Ctrl-D su una riga vuota).
+/// 0 alla fine dell'ingresso (Ctrl-D su una riga vuota), kLetturaGuasta (terminale.h) se
+/// il terminale non si legge piu'.
 std::size_t modifica_leggi(char* buf, std::size_t n);
 
 /// Rimette un byte letto dal terminale davanti alla prossima riga, dove si vede e si modifica.

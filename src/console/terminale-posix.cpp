@@ -4,10 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "console/tasto.h"
 #include "console/terminale.h"
 #include "console/uscita.h"
 
@@ -18,29 +20,72 @@ const char kCursoreInAlto[] = "\x1b[H";
 const char kCancellaVideo[] = "\x1b[2J";
 const char kCancellaScorrimento[] = "\x1b[3J";  // anche le righe uscite dal video
 
+// Un terminale manda i byte di un tasto tutti insieme: quello che arriva piu' tardi di
+// cosi' e' un altro tasto. E' anche quanto si attende dopo un ESC da solo.
+constexpr int kAttesaSeguitoMs = 100;
+
 bool ingresso_tty = false;
 bool uscita_video = false;
 
-// Lo stato del terminale durante l'attesa di un tasto, letto anche dai segnali.
-struct termios originale;
-volatile sig_atomic_t grezzo = 0;
+// Quello che una lettura dal terminale ha trovato dopo qualche byte (la fine, un guasto)
+// e che quindi restituisce la lettura seguente; 1 se non c'e' nulla in sospeso.
+ssize_t in_sospeso = 1;
 
-const int kSegnali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-struct sigaction precedenti[sizeof kSegnali / sizeof kSegnali[0]];
+// La protezione in corso, letta anche dai gestori dei segnali: i modi da rimettere e la
+// sequenza che spegne quello che un editor di riga ha acceso.
+struct termios originale;
+const char* azzeramento = "";
+std::size_t lunghezza_azzeramento = 0;
+volatile sig_atomic_t protetto = 0;
+
+// I segnali la cui azione predefinita termina il programma, piu' Ctrl-Z che lo ferma.
+// Restano fuori SIGKILL e SIGSTOP, che non si intercettano, e con i sanitizzatori i
+// segnali di un guasto, che li riferiscono loro.
+const int kSegnali[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE,
+    SIGABRT,   SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGTSTP,
+#ifdef __linux__
+    SIGIO,     SIGPWR,  // altrove la loro azione predefinita e' un'altra
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifndef REGISTRO_SANITIZZATORI
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,
+#endif
+};
+
+#ifndef REGISTRO_SANITIZZATORI
+// Una pila a parte per i segnali di un guasto: dopo uno stack overflow quella normale
+// non ha piu' posto nemmeno per il gestore.
+alignas(16) char pila_segnali[1 << 16];
+#endif
+
+bool di_guasto(int segnale) {
+  return segnale == SIGSEGV || segnale == SIGBUS || segnale == SIGFPE || segnale == SIGILL;
+}
 
 bool entra_grezzo() {
   // Niente riga ne' eco, ma i segnali restano: Ctrl-C e Ctrl-Z funzionano come sempre.
+  // TCSANOW e non TCSAFLUSH: i tasti battuti in anticipo restano.
   struct termios t = originale;
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  // Il segno va prima: un segnale che arriva a meta' rimette comunque il terminale,
-  // e rimetterlo com'era non fa danni. TCSANOW e non TCSAFLUSH: i tasti battuti in
-  // anticipo restano.
-  grezzo = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) return true;
-  grezzo = 0;
-  return false;
+  return tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0;
+}
+
+// Sicura nei segnali: solo tcsetattr e write.
+void rimetti_modi() {
+  if (protetto == 0) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &originale);
+  if (lunghezza_azzeramento > 0) {
+    const ssize_t r = write(STDOUT_FILENO, azzeramento, lunghezza_azzeramento);
+    (void)r;  // un terminale che non si scrive non si azzera
+  }
 }
 
 void rilancia(int segnale) {
@@ -54,67 +99,147 @@ void rilancia(int segnale) {
   (void)raise(segnale);
 }
 
-void installa(int segnale, struct sigaction* prima);
+void installa(int segnale);
 
-// Solo funzioni sicure nei segnali: tcsetattr, signal, sigprocmask, raise, sigaction.
+// Solo funzioni sicure nei segnali: tcgetattr, tcsetattr, write, signal, sigprocmask, raise,
+// sigaction.
 void al_segnale(int segnale) {
   const int e = errno;
-  const bool era_grezzo = grezzo != 0;
-  terminale_ripristina();
+  struct termios modi;
+  const bool da_riprendere = protetto != 0 && tcgetattr(STDIN_FILENO, &modi) == 0;
+  rimetti_modi();
   rilancia(segnale);
-  // Si arriva qui solo dopo Ctrl-Z, quando il processo riparte: l'attesa continua.
-  installa(segnale, nullptr);
-  if (era_grezzo) entra_grezzo();
+  // Si arriva qui solo dopo Ctrl-Z, quando il processo riparte: la protezione continua.
+  installa(segnale);
+  if (da_riprendere) tcsetattr(STDIN_FILENO, TCSANOW, &modi);
   errno = e;
 }
 
-void installa(int segnale, struct sigaction* prima) {
+void installa(int segnale) {
   struct sigaction a;
   std::memset(&a, 0, sizeof a);
   a.sa_handler = al_segnale;
   sigemptyset(&a.sa_mask);
-  a.sa_flags = SA_RESTART;
-  sigaction(segnale, &a, prima);
+  a.sa_flags = SA_RESTART | (di_guasto(segnale) ? SA_ONSTACK : 0);
+  sigaction(segnale, &a, nullptr);
 }
 
+// Solo dove l'azione e' quella predefinita: un segnale ignorato da chi ci ha avviato
+// (nohup) resta ignorato, e il gestore di un altro resta suo.
+void installa_se_predefinito(int segnale) {
+  struct sigaction prima;
+  if (sigaction(segnale, nullptr, &prima) != 0) return;
+  if ((prima.sa_flags & SA_SIGINFO) == 0 && prima.sa_handler == SIG_DFL) installa(segnale);
+}
+
+// Una volta sola, alla prima protezione: poi i gestori restano, e senza protezione in
+// corso fanno quello che farebbe l'azione predefinita.
 void intercetta_segnali() {
-  for (std::size_t k = 0; k < sizeof kSegnali / sizeof kSegnali[0]; ++k) {
-    // Un segnale ignorato da chi ci ha avviato (nohup) resta ignorato.
-    sigaction(kSegnali[k], nullptr, &precedenti[k]);
-    if (precedenti[k].sa_handler != SIG_IGN) installa(kSegnali[k], nullptr);
-  }
+  static bool fatto = false;
+  if (fatto) return;
+  fatto = true;
+#ifndef REGISTRO_SANITIZZATORI
+  stack_t pila;
+  std::memset(&pila, 0, sizeof pila);
+  pila.ss_sp = pila_segnali;
+  pila.ss_size = sizeof pila_segnali;
+  (void)sigaltstack(&pila, nullptr);
+#endif
+  for (const int segnale : kSegnali) installa_se_predefinito(segnale);
+#ifdef SIGRTMIN
+  // Da SIGRTMIN in su: quelli sotto li tiene per se' la libreria C.
+  for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale) installa_se_predefinito(segnale);
+#endif
 }
 
-void rilascia_segnali() {
-  for (std::size_t k = 0; k < sizeof kSegnali / sizeof kSegnali[0]; ++k) {
-    sigaction(kSegnali[k], &precedenti[k], nullptr);
-  }
+bool inizia_protezione(const char* azzera) {
+  intercetta_segnali();
+  if (tcgetattr(STDIN_FILENO, &originale) != 0) return false;
+  azzeramento = azzera;
+  lunghezza_azzeramento = std::strlen(azzera);
+  // Un gestore che vede la protezione deve trovare anche i modi gia' scritti.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  protetto = 1;
+  return true;
 }
 
-bool leggi_byte(unsigned char* c) {
+// Attende che fd sia pronto per gli eventi dati, al massimo ms millisecondi (-1 senza limite).
+bool attendi(int fd, short eventi, int ms) {
+  struct pollfd p = {fd, eventi, 0};
   for (;;) {
-    const ssize_t r = read(STDIN_FILENO, c, 1);
-    if (r == 1) return true;
-    if (r < 0 && errno == EINTR) continue;
-    return false;
+    const int r = poll(&p, 1, ms);
+    if (r >= 0) return r > 0;
+    if (errno != EINTR) return true;  // l'errore lo dira' la lettura o la scrittura
   }
 }
 
-// Un tasto solo puo' mandare piu' byte: una freccia (ESC [ A), una lettera accentata in UTF-8.
-// Si prendono solo i byte gia' arrivati che appartengono allo stesso tasto.
-void finisci_tasto(unsigned char primo) {
-  unsigned char c = primo;
-  if (primo == 0x1b) {
-    if (!terminale_ingresso_pronto() || !leggi_byte(&c) || (c != '[' && c != 'O')) return;
-    // ESC O x: un byte ancora; ESC [ ...: fino al byte finale, da 0x40 a 0x7e.
-    const bool csi = c == '[';
-    while (terminale_ingresso_pronto() && leggi_byte(&c) && csi && !(c >= 0x40 && c <= 0x7e)) {
+// Una read che attende anche su un ingresso non bloccante: i byte letti, 0 alla fine, -1 se
+// l'ingresso non si legge.
+ssize_t leggi_ingresso(void* buf, std::size_t n) {
+  for (;;) {
+    const ssize_t r = read(STDIN_FILENO, buf, n);
+    if (r >= 0) return r;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      attendi(STDIN_FILENO, POLLIN, -1);
+    } else if (errno != EINTR) {
+      return errno == EBADF ? 0 : -1;  // un ingresso chiuso non ha nulla da dare: e' la fine
     }
-    return;
   }
-  int seguito = primo >= 0xf0 ? 3 : primo >= 0xe0 ? 2 : primo >= 0xc0 ? 1 : 0;
-  while (seguito-- > 0 && terminale_ingresso_pronto() && leggi_byte(&c)) {
+}
+
+std::size_t come_esito(ssize_t r) {
+  return r < 0 ? kLetturaGuasta : static_cast<std::size_t>(r);
+}
+
+// Da un terminale un byte alla volta, fino all'a capo o finche' ne arrivano senza attendere:
+// quello che segue la riga, anche se gia' battuto, resta al terminale per la pausa che viene.
+std::size_t leggi_riga_terminale(char* buf, std::size_t n) {
+  if (in_sospeso <= 0) {
+    const ssize_t r = in_sospeso;
+    in_sospeso = 1;
+    return come_esito(r);
   }
+  std::size_t k = 0;
+  while (k < n) {
+    const ssize_t r = leggi_ingresso(buf + k, 1);
+    if (r <= 0) {
+      if (k == 0) return come_esito(r);
+      in_sospeso = r;
+      break;
+    }
+    if (buf[k++] == '\n' || !terminale_ingresso_pronto()) break;
+  }
+  return k;
+}
+
+bool scrivi_tutto(int fd, const char* buf, std::size_t n) {
+  while (n > 0) {
+    const ssize_t r = write(fd, buf, n);
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      attendi(fd, POLLOUT, -1);  // chi legge e' lento: si aspetta, non si rinuncia
+      continue;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    buf += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto; il
+// primo che non lo e' va in avanzo. Restituisce quanti byte sono in avanzo.
+std::size_t finisci_tasto(unsigned char primo, char* avanzo, std::size_t cap) {
+  Tasto tasto(primo);
+  unsigned char c;
+  while (cap > 0 && tasto.aperto() && attendi(STDIN_FILENO, POLLIN, kAttesaSeguitoMs) &&
+         leggi_ingresso(&c, 1) == 1) {
+    if (!tasto.aggiungi(c)) {
+      avanzo[0] = static_cast<char>(c);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -137,27 +262,16 @@ bool terminale_ingresso_pronto() {
 }
 
 std::size_t terminale_leggi(char* buf, std::size_t n) {
-  for (;;) {
-    const ssize_t r = read(STDIN_FILENO, buf, n);
-    if (r >= 0) return static_cast<std::size_t>(r);
-    if (errno != EINTR) return 0;  // un ingresso chiuso o illeggibile vale come la fine
-  }
+  if (ingresso_tty) return leggi_riga_terminale(buf, n);
+  return come_esito(leggi_ingresso(buf, n));
 }
 
 bool terminale_scrivi(const char* buf, std::size_t n) {
-  while (n > 0) {
-    const ssize_t r = write(STDOUT_FILENO, buf, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    buf += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
+  return scrivi_tutto(STDOUT_FILENO, buf, n);
 }
 
 void terminale_scrivi_errore(const char* testo) {
-  const ssize_t r = write(STDERR_FILENO, testo, std::strlen(testo));
-  (void)r;  // non c'e' piu' nessuno a cui dirlo
+  (void)scrivi_tutto(STDERR_FILENO, testo, std::strlen(testo));  // non c'e' altri a cui dirlo
 }
 
 bool terminale_uscita_video() {
@@ -170,17 +284,24 @@ void terminale_pulisci() {
   scrivi(kCancellaScorrimento);
 }
 
-void terminale_attendi_tasto() {
-  if (tcgetattr(STDIN_FILENO, &originale) != 0) return;
-  intercetta_segnali();
+std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap) {
+  if (!inizia_protezione("")) return 0;
+  std::size_t n = 0;
   unsigned char c;
-  if (entra_grezzo() && leggi_byte(&c)) finisci_tasto(c);
+  if (entra_grezzo() && leggi_ingresso(&c, 1) == 1) n = finisci_tasto(c, avanzo, cap);
   terminale_ripristina();
-  rilascia_segnali();
+  return n;
 }
 
 void terminale_ripristina() {
-  if (grezzo == 0) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &originale);
-  grezzo = 0;
+  rimetti_modi();
+  protetto = 0;
+}
+
+void terminale_proteggi(const char* azzeramento_editor) {
+  (void)inizia_protezione(azzeramento_editor);
+}
+
+void terminale_fine_protezione() {
+  protetto = 0;
 }

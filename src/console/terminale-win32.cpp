@@ -203,15 +203,16 @@ void terminale_pulisci() {
   pulisci_console();
 }
 
-void terminale_attendi_tasto() {
+std::size_t terminale_attendi_tasto(char* /*avanzo*/, std::size_t /*cap*/) {
   // ReadConsoleInput non fa eco e non tocca quello che il programma ha gia' letto;
   // Ctrl-C resta al sistema, e la console non cambia modo: non c'e' nulla da rimettere.
   mostra_sospesi();
   INPUT_RECORD r;
   DWORD letti = 0;
   while (ReadConsoleInputA(ingresso, &r, 1, &letti) && letti == 1) {
-    if (tasto_premuto(r)) return;
+    if (tasto_premuto(r)) return 0;
   }
+  return 0;
 }
 
 void terminale_ripristina() {}

@@ -13,7 +13,12 @@ bool terminale_ingresso_interattivo();
 /// Vero se leggere l'ingresso ora non farebbe attendere (ci sono dati, la fine o un errore).
 bool terminale_ingresso_pronto();
 
-/// Legge al massimo n byte dall'ingresso standard; 0 alla fine o se l'ingresso non si legge.
+/// Quello che restituisce terminale_leggi quando l'ingresso non si puo' leggere.
+constexpr std::size_t kLetturaGuasta = static_cast<std::size_t>(-1);
+
+/// Legge al massimo n byte dall'ingresso standard, attendendo se non ce ne sono ancora; da un
+/// terminale non va oltre l'a capo. 0 alla fine (anche di un ingresso chiuso), kLetturaGuasta
+/// se l'ingresso non si legge.
 std::size_t terminale_leggi(char* buf, std::size_t n);
 
 /// Scrive tutti gli n byte sull'uscita standard; falso se non ci riesce.
@@ -28,9 +33,21 @@ bool terminale_uscita_video();
 /// Pulisce il video; da chiamare solo se terminale_uscita_video() e' vero.
 void terminale_pulisci();
 
-/// Attende un tasto letto dal terminale stesso, senza eco: il tasto non entra
-/// nell'ingresso del programma e i tasti battuti in anticipo non si perdono.
-void terminale_attendi_tasto();
+/// Attende un tasto letto dal terminale stesso, senza eco: il tasto non entra nell'ingresso
+/// del programma e i tasti battuti in anticipo non si perdono. I byte letti che non sono del
+/// tasto vanno in avanzo (al massimo cap); restituisce quanti, e sono dell'ingresso.
+std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap);
 
-/// Rimette il terminale com'era prima dell'attesa di un tasto; chiamarla di nuovo non fa nulla.
+/// Rimette il terminale com'era all'inizio della protezione in corso (l'attesa di un tasto o
+/// terminale_proteggi) e la chiude; senza protezione non fa nulla.
 void terminale_ripristina();
+
+#ifndef _WIN32
+/// Per un editor di riga, prima che cambi i modi del terminale: fino a
+/// terminale_fine_protezione un segnale che termina il programma rimette i modi di adesso e
+/// scrive azzeramento (per esempio "\x1b[?2004l") sull'uscita standard.
+void terminale_proteggi(const char* azzeramento);
+
+/// Chiude la protezione senza toccare il terminale: l'editor l'ha gia' rimesso com'era.
+void terminale_fine_protezione();
+#endif

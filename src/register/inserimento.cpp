@@ -52,7 +52,7 @@ void chiedi_alunno(int i) {
 void inserimento() {
   pulisci_schermo();
   const bool confermato = conferma();
-  ++controllo;  // conta le aperture, anche quelle rinunciate
+  conta_apertura();  // anche quelle rinunciate
   if (!confermato) return;
   pulisci_schermo();
   // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.

@@ -1,11 +1,18 @@
 #include "register/registro.h"
 
+#include <climits>
+
 #include "console/uscita.h"
 
 testo<39> nomescuola;
 scheda alunno[kMassimoAlunni];
 int numero = 0;
 int controllo = 0;
+
+void conta_apertura() {
+  // controllo si confronta solo con 0: fermarsi al massimo non cambia nulla, traboccare si'.
+  if (controllo < INT_MAX) ++controllo;
+}
 
 void scrivi_scheda(const scheda& s, const char* etichetta_cognome) {
   scrivi(etichetta_cognome);

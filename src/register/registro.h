@@ -26,6 +26,9 @@ extern int numero;
 /// Quante volte si e' aperto l'inserimento; da 1 in su avverte prima di sostituire l'elenco.
 extern int controllo;
 
+/// Conta un'apertura dell'inserimento in controllo; arrivato al massimo di int ci resta.
+void conta_apertura();
+
 /// Scrive i quattro campi di una scheda con le loro etichette. L'etichetta del cognome
 /// cambia da una schermata all'altra, quindi la sceglie chi chiama.
 void scrivi_scheda(const scheda& s, const char* etichetta_cognome);

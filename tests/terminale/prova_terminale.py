@@ -36,15 +36,24 @@ EMULATORE = os.environ.get("EMULATORE", "").split()
 ATTESA = 40.0 if EMULATORE else 5.0
 
 
-def capo(comando, term, tubo, ingresso, uscita, ambiente=None):
+def capo(comando, term, tubo, ingresso, uscita, ambiente, eco, ignorati):
     """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce.
     ingresso e uscita, se ci sono, sono file al posto del terminale, come con < e >."""
     try:
+        if not eco:
+            modi = termios.tcgetattr(0)
+            modi[3] &= ~termios.ECHO
+            termios.tcsetattr(0, termios.TCSANOW, modi)
         via_r, via_w = os.pipe()
         pid = os.fork()
         if pid == 0:
             os.setpgid(0, 0)
-            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ non lascia core
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ e SIGABRT non lasciano core
+            # Come una shell: Python ignora SIGPIPE e SIGXFSZ, il programma li riceve predefiniti.
+            for segnale in (signal.SIGPIPE, signal.SIGXFSZ):
+                signal.signal(segnale, signal.SIG_DFL)
+            for segnale in ignorati:  # come nohup
+                signal.signal(segnale, signal.SIG_IGN)
             os.close(via_w)
             os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
             if ingresso:
@@ -75,24 +84,52 @@ def capo(comando, term, tubo, ingresso, uscita, ambiente=None):
 
 class Sessione:
     def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
-                 ambiente=None):
+                 ambiente=None, eco=True, ignorati=()):
         """comando, se c'e', sostituisce il programma dopo l'emulatore."""
         tubo_r, tubo_w = os.pipe()
         guida, fd = pty.fork()
         if guida == 0:
             os.close(tubo_r)
-            capo(EMULATORE + (comando or [programma]), term, tubo_w, ingresso, uscita, ambiente)
+            capo(EMULATORE + (comando or [programma]), term, tubo_w, ingresso, uscita, ambiente, eco, ignorati)
         os.close(tubo_w)
         self.fd, self.guida, self.tubo = fd, guida, tubo_r
-        self.iniziale = termios.tcgetattr(fd)
         self.uscita = b""
         self.letto = 0  # fin dove attendi() ha gia' cercato
         self.letto_file = 0  # e attendi_file()
         self.eventi = b""
         self.pid = int(self.evento().split()[1])
+        self.iniziale = termios.tcgetattr(fd)  # il capo ha gia' tolto l'eco, se doveva
 
     def scrivi(self, dati):
         os.write(self.fd, dati)
+
+    def incolla(self, dati):
+        """Scrive dati come un'incollatura, leggendo intanto l'uscita: il terminale tiene solo
+        4 KB battuti in anticipo, e il programma si ferma se nessuno legge quello che scrive."""
+        os.set_blocking(self.fd, False)
+        try:
+            while dati:
+                fino_a = time.time() + ATTESA
+                pronti, scrivibili, _ = select.select([self.fd, self.tubo], [self.fd], [], ATTESA)
+                controlla(pronti or scrivibili, "il terminale non accetta piu' nulla")
+                if scrivibili:
+                    try:
+                        dati = dati[os.write(self.fd, dati[:256]):]
+                    except BlockingIOError:
+                        pass
+                if pronti:
+                    self._raccogli(fino_a)
+        finally:
+            os.set_blocking(self.fd, True)
+
+    def fine(self, attesa=ATTESA):
+        """L'evento con cui il programma finisce, dopo aver raccolto tutta la sua uscita."""
+        e = self.evento(attesa)
+        prima = -1
+        while len(self.uscita) != prima:  # finche' il terminale da' ancora qualcosa
+            prima = len(self.uscita)
+            self._raccogli(time.time() + 0.2)
+        return e
 
     def _raccogli(self, fino_a):
         pronti, _, _ = select.select([self.fd, self.tubo], [], [], max(0, fino_a - time.time()))
@@ -277,6 +314,159 @@ def caso_pulizia(programma):
             s.chiudi()
 
 
+def caso_raffica(programma):
+    """Una raffica battuta alla pausa: ogni pausa prende il tasto suo e ogni lettura la sua riga."""
+    s = Sessione(programma)
+    try:
+        alla_pausa(s, b"Scuola\nx\n")
+        # il tasto, la scuola SA, la scelta x, il suo tasto, la scuola SB, E e il tasto finale
+        s.scrivi(b"kSA\nx\nzSB\nE\nq")
+        s.attendi(b"\t\t\t\tSA\r\n")
+        s.attendi(b"Scelta non consentita")
+        s.attendi(b"\t\t\t\tSB\r\n")
+        s.attendi(b"Programma terminato.")
+        e = s.evento()
+        controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
+        controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
+    finally:
+        s.chiudi()
+
+
+def incollatura():
+    """Circa 5 KB: un inserimento, elenchi, scelte non consentite, tasti di piu' byte."""
+    pezzi = [b"Scuola\nI\n20\n"]
+    for k in range(20, 0, -1):
+        pezzi.append(b"Cognome%02d\nNome%02d\n%dB\n%d\n" % (k, k, k % 5 + 1, k % 10 + 1))
+    pezzi.append(b"k")  # la pausa dopo l'inserimento
+    tasti = [b"a", b"\xc3\xa8", b"\x1b[A", b" ", b"\x1bOP", b"\n", b"7"]
+    giro = 0
+    while sum(map(len, pezzi)) < 5000:
+        if giro % 20 == 0:  # un elenco: dieci pause
+            dieci = b"".join(tasti[(giro + j) % len(tasti)] for j in range(10))
+            pezzi.append(b"Elenco%03d\nV\n" % giro + dieci)
+        else:
+            pezzi.append(b"Altra%03d\nx\n" % giro + tasti[giro % len(tasti)])
+        giro += 1
+    pezzi.append(b"Fine\nE\nq")
+    return b"".join(pezzi)
+
+
+def caso_incolla(programma):
+    """Un'incollatura di 5 KB con tante pause da' lo stesso dialogo a ogni prova.
+    Senza eco: l'eco la fa il terminale quando i tasti arrivano, non il programma."""
+    dati = incollatura()
+    dialoghi = []
+    for prova in (1, 2):
+        s = Sessione(programma, eco=False)
+        try:
+            s.attendi(NOME_SCUOLA)
+            s.incolla(dati)
+            e = s.fine(4 * ATTESA)
+            controlla(e == "uscito 0", "prova %d: atteso lo stato 0, avuto %r" % (prova, e))
+            controlla(s.modi() == s.iniziale, "prova %d: il terminale non e' com'era" % prova)
+            dialoghi.append(s.uscita)
+        finally:
+            s.chiudi()
+    pause = dati.count(b"\nx\n") + 10 * dati.count(b"\nV\n") + 2
+    contate = dialoghi[0].count(PAUSA)
+    controlla(contate == pause, "%d pause invece di %d" % (contate, pause))
+    controlla(b"\t\t\t\tFine\r\n" in dialoghi[0], "l'ultima scuola non e' Fine")
+    controlla(dialoghi[0] == dialoghi[1], "le due prove danno dialoghi diversi")
+
+
+def caso_tasti(programma):
+    """Tasti di piu' byte, o che sembrano l'inizio di uno, con il nome della scuola battuto dopo:
+    la pausa prende solo i byte del tasto, e il nome arriva intero."""
+    casi = [  # tasto, secondi prima del resto, resto, il nome che ne viene
+        (b"\xe8", 0, b"Scuola\n", b"Scuola"),  # Latin-1: non e' UTF-8
+        (b"\xc3", 0, b"Scuola\n", b"Scuola"),  # primo byte senza seguito
+        (b"\xff", 0, b"Scuola\n", b"Scuola"),
+        (b"\x1b", 0, b"Scuola\n", b"Scuola"),  # ESC da solo
+        (b"\xc3\xa8", 0, b"Scuola\n", b"Scuola"),
+        (b"\xe2\x82\xac", 0, b"Scuola\n", b"Scuola"),
+        (b"\x1b[A", 0, b"Scuola\n", b"Scuola"),  # freccia
+        (b"\x1bOP", 0, b"Scuola\n", b"Scuola"),  # F1
+        (b"\x1b[1;5C", 0, b"Scuola\n", b"Scuola"),  # Ctrl e freccia
+        (b"\x1b", 0.5, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
+    ]
+    for tasto, attesa, resto, nome in casi:
+        s = Sessione(programma)
+        try:
+            alla_pausa(s)
+            if attesa:
+                s.scrivi(tasto)
+                s.attendi(NOME_SCUOLA)
+                time.sleep(attesa)
+                s.scrivi(resto)
+            else:
+                s.scrivi(tasto + resto)
+            try:
+                s.attendi(b"\t\t\t\t" + nome + b"\r\n")
+            except Errore as e:
+                raise Errore("tasto %r: %s" % (tasto, e))
+            esci_bene(s, b"")
+        finally:
+            s.chiudi()
+
+
+def muori(programma, segnali, dove):
+    """Per ogni segnale: una sessione, il segnale alla pausa o alla riga, e il terminale com'era."""
+    for segnale in segnali:
+        nome = "segnale %d alla %s" % (segnale, dove)
+        s = Sessione(programma)
+        try:
+            alla_pausa(s)
+            if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
+                s.scrivi(b"k")
+                s.attendi(NOME_SCUOLA)
+                controlla(s.silenzio(), "%s: il programma non attende" % nome)
+            os.kill(s.pid, segnale)
+            e = s.evento()
+            controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
+            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
+        finally:
+            s.chiudi()
+
+
+# I segnali che terminano il programma, oltre a quelli di caso_segnali e a quelli di un guasto.
+FATALI = [getattr(signal, n) for n in (
+    "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGABRT", "SIGPIPE", "SIGTRAP", "SIGSYS", "SIGXCPU",
+    "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSTKFLT") if hasattr(signal, n)]
+FATALI += [signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
+
+
+def caso_segnali_fatali(programma):
+    """Ogni segnale che termina il programma, alla pausa, lascia il terminale com'era; alcuni
+    anche alla lettura di una riga."""
+    muori(programma, FATALI, "pausa")
+    muori(programma, [signal.SIGUSR1, signal.SIGALRM, signal.SIGABRT], "riga")
+
+
+def caso_segnali_guasto(programma):
+    """I segnali di un guasto alla pausa (senza sanitizzatori, che li tengono per se')."""
+    muori(programma, [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL], "pausa")
+
+
+def caso_ignorati(programma):
+    """Un segnale ignorato all'avvio (nohup) resta ignorato, anche durante la pausa."""
+    ignorati = (signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM)
+    s = Sessione(programma, ignorati=ignorati)
+    try:
+        alla_pausa(s)
+        for segnale in ignorati:
+            os.kill(s.pid, segnale)
+        controlla(s.silenzio(), "un segnale ignorato ha fermato la pausa")
+        controlla(s.grezzo(), "un segnale ignorato ha rimesso il terminale")
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        for segnale in ignorati:
+            os.kill(s.pid, segnale)
+        controlla(s.silenzio(), "un segnale ignorato ha fermato la lettura")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
 # I tasti come li manda un terminale xterm.
 SINISTRA, INIZIO, SU = b"\x1b[D", b"\x1b[H", b"\x1b[A"
 F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
@@ -351,7 +541,7 @@ def caso_cronologia(programma):
         s.chiudi()
 
 
-def caso_incolla(programma):
+def caso_incolla_righe(programma):
     """Quattro righe incollate all'invito del cognome valgono come battute una per una."""
     s = Sessione(programma)
     try:

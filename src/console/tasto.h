@@ -1,0 +1,26 @@
+// Dove finisce un tasto: i byte che manda un tasto solo, uno dopo l'altro.
+#pragma once
+
+/// Riconosce un tasto dai suoi byte: un carattere ASCII, una lettera UTF-8 ben formata,
+/// ESC da solo o una sequenza CSI (ESC [) o SS3 (ESC O) fino al suo byte finale.
+/// Un byte che non completa il tasto non gli appartiene e resta a chi legge l'ingresso.
+class Tasto {
+ public:
+  /// Un tasto che comincia con il byte primo.
+  explicit Tasto(unsigned char primo) noexcept;
+
+  /// Vero se il tasto puo' continuare con altri byte; falso se e' gia' intero.
+  bool aperto() const noexcept { return stato_ != Stato::intero; }
+
+  /// Offre al tasto il byte seguente: vero se ne fa parte; falso se no, e da li' il
+  /// tasto e' chiuso.
+  bool aggiungi(unsigned char c) noexcept;
+
+ private:
+  enum class Stato { intero, utf8, esc, parametri, intermedi };
+
+  Stato stato_ = Stato::intero;
+  int mancanti_ = 0;             // byte di seguito che mancano alla lettera UTF-8
+  unsigned char minimo_ = 0x80;  // l'intervallo del prossimo byte di seguito
+  unsigned char massimo_ = 0xbf;
+};

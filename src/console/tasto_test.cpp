@@ -1,0 +1,71 @@
+#include "console/tasto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Quanti dei byte arrivati uno dopo l'altro prende il tasto che comincia con il primo.
+std::size_t presi(const std::string& byte) {
+  Tasto t(static_cast<unsigned char>(byte[0]));
+  std::size_t n = 1;
+  while (t.aperto() && n < byte.size() && t.aggiungi(static_cast<unsigned char>(byte[n]))) ++n;
+  return n;
+}
+
+struct Caso {
+  const char* byte;
+  std::size_t presi;
+  const char* perche;
+};
+
+TEST(Tasto, PrendeSoloIByteDelloStessoTasto) {
+  const Caso casi[] = {
+      {"kSA\n", 1, "ASCII"},
+      {"\xc3\xa8Scuola", 2, "e accentata in UTF-8"},
+      {"\xe2\x82\xac!", 3, "euro"},
+      {"\xf0\x9f\x98\x80x", 4, "quattro byte"},
+      {"\xe0\xa0\x80", 3, "il piu' piccolo di tre byte"},
+      {"\xed\x9f\xbf", 3, "l'ultimo prima dei surrogati"},
+      {"\xf4\x8f\xbf\xbf", 4, "U+10FFFF"},
+      {"\xe8Scuola", 1, "Latin-1: la S non e' un seguito"},
+      {"\xc3Scuola", 1, "primo byte da solo"},
+      {"\xe2\x82S", 2, "lettera interrotta"},
+      {"\xff\xbf", 1, "mai in UTF-8"},
+      {"\x80\x80", 1, "seguito senza primo byte"},
+      {"\xc0\x80", 1, "troppo lunga"},
+      {"\xc1\xbf", 1, "troppo lunga"},
+      {"\xe0\x80\x80", 1, "troppo lunga"},
+      {"\xf0\x8f\xbf\xbf", 1, "troppo lunga"},
+      {"\xed\xa0\x80", 1, "surrogato"},
+      {"\xf4\x90\x80\x80", 1, "oltre U+10FFFF"},
+      {"\xf5\x80\x80\x80", 1, "oltre U+10FFFF"},
+      {"\x1b", 1, "ESC da solo"},
+      {"\x1bScuola", 1, "ESC e poi testo"},
+      {"\x1b\x1b[A", 1, "due ESC"},
+      {"\x1b[Ax", 3, "freccia"},
+      {"\x1bOPx", 3, "F1 in SS3"},
+      {"\x1b[1;5Cx", 6, "Ctrl e freccia"},
+      {"\x1b[15~x", 5, "F5"},
+      {"\x1b[2 qx", 5, "con un byte intermedio"},
+      {"\x1b[\n", 2, "sequenza rotta da un a capo"},
+      {"\x1b[ 1", 3, "un parametro dopo un intermedio rompe la sequenza"},
+      {"\x1b[1\xc3\xa8", 3, "sequenza rotta da un byte alto"},
+      {"\x1bOristano", 3, "ESC O r e' un tasto del tastierino"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(presi(c.byte), c.presi) << c.perche;
+}
+
+TEST(Tasto, ChiusoNonPrendePiuNulla) {
+  Tasto t(0xc3);
+  EXPECT_TRUE(t.aperto());
+  EXPECT_FALSE(t.aggiungi('S'));
+  EXPECT_FALSE(t.aperto());
+  EXPECT_FALSE(t.aggiungi(0xa8));
+  Tasto lettera('a');
+  EXPECT_FALSE(lettera.aperto());
+  EXPECT_FALSE(lettera.aggiungi('b'));
+}
+
+}  // namespace
