@@ -2,10 +2,12 @@
 #include "../register/inserimento.h"
 #include "../register/ricerca.h"
 #include "../register/visualizza.h"
+#include "comando.h"
 #include "menu.h"
 
-int main() {
+int main(int argc, char** argv) {
   console_avvia();
+  esegui_comando(argc, argv);  // con un argomento il programma finisce qui
   for (;;) {
     scuola();
     menu();
