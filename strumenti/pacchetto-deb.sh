@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Prepara il .deb, lo installa con dpkg, fa girare una sessione sul programma installato,
-# controlla la pagina di manuale e toglie di nuovo il pacchetto.
+# Prepara il .deb e lo passa a lintian, lo installa con dpkg, fa girare una sessione sul
+# programma installato, controlla versione e pagina di manuale e toglie di nuovo il pacchetto.
 # Uso: strumenti/pacchetto-deb.sh [CARTELLA_DI_COMPILAZIONE]   (predefinita build)
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 cartella=$(cd "${1:-$radice/build}" && pwd)
-(cd "$cartella" && cpack -G DEB > /dev/null)
+(cd "$cartella" && rm -f registro_*.deb && cpack -G DEB > /dev/null)
 deb=$(ls "$cartella"/registro_*.deb)
+versione=$(dpkg-deb -f "$deb" Version)
 echo "pacchetto: $(basename "$deb")"
+
+# cpack non si ferma se lo script che aggiunge Built-Using fallisce: si guarda qui.
+if grep -q CPACK_POST_BUILD_SCRIPTS "$cartella/CPackConfig.cmake"; then
+  usati=$(dpkg-deb -f "$deb" Built-Using)
+  [ -n "$usati" ] || { echo "manca Built-Using nel pacchetto collegato staticamente" >&2; exit 1; }
+  echo "Built-Using: $usati"
+fi
+
+lintian --fail-on error,warning "$deb"
+echo "lintian: nessun errore e nessun avviso"
+
 dpkg -i "$deb"
 trap 'dpkg -r registro > /dev/null' EXIT
 
@@ -18,6 +30,12 @@ cmake -DPROGRAMMA=/usr/bin/registro \
   -P "$radice/tests/sessioni/confronta.cmake"
 echo "la sessione intera gira uguale sul programma installato"
 
+[ "$(/usr/bin/registro --version | head -n 1)" = "registro $versione" ] ||
+  { echo "registro --version non dice la versione del pacchetto, $versione" >&2; exit 1; }
+echo "registro --version dice $versione, come il pacchetto"
+
 man -w registro
-MANPAGER=cat MANWIDTH=80 man registro 2> /dev/null | grep -q "elenco degli alunni di una scuola"
-echo "man registro mostra la pagina in italiano"
+pagina=$(MANPAGER=cat MANWIDTH=80 man registro 2> /dev/null)
+grep -q "elenco degli alunni di una scuola" <<< "$pagina"
+grep -q "registro $versione" <<< "$pagina"
+echo "man registro mostra la pagina in italiano, con la versione $versione"

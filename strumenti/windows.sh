@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compila registro.exe con MinGW-w64, controlla che non dipenda da DLL di MinGW, fa girare
-# le sessioni di prova con Wine in un prefisso nuovo e prepara lo .zip.
+# le sessioni di prova con Wine in un prefisso nuovo e prepara lo .zip, che controlla.
 # Uso: strumenti/windows.sh
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,14 +17,23 @@ if [ -n "$estranee" ]; then
   exit 1
 fi
 
-WINEPREFIX=$(mktemp -d)/wine
-export WINEPREFIX WINEDEBUG=-all
-trap 'wineserver -k 2> /dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
-wineboot --init > /dev/null 2>&1
+# Le prove preparano da sole un prefisso di Wine nuovo in build-windows/wine.
 ctest --preset windows
 
-(cd build-windows && cpack > /dev/null)
+(cd build-windows && rm -f registro-*.zip && cpack > /dev/null)
 zip=$(ls build-windows/registro-*-Windows-*.zip)
-contenuto=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-echo "$zip: $contenuto"
-[ "$contenuto" = "LEGGIMI.txt registro.exe" ] || { echo "lo .zip deve tenere registro.exe e LEGGIMI.txt" >&2; exit 1; }
+python3 - "$zip" <<'FINE'
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+nomi = sorted(z.namelist())
+print("%s: %s" % (sys.argv[1], " ".join(nomi)))
+if nomi != ["LEGGIMI.txt", "LICENSE.txt", "registro.exe"]:
+    sys.exit("lo .zip deve tenere registro.exe, LEGGIMI.txt e LICENSE.txt")
+for nome in ["LEGGIMI.txt", "LICENSE.txt"]:
+    testo = z.read(nome)
+    if testo.count(b"\n") == 0 or testo.count(b"\n") != testo.count(b"\r\n"):
+        sys.exit("%s deve avere gli a capo di Windows, \\r\\n" % nome)
+if z.read("LICENSE.txt").replace(b"\r\n", b"\n") != open("LICENSE", "rb").read():
+    sys.exit("LICENSE.txt deve essere LICENSE con gli a capo di Windows")
+print("LEGGIMI.txt e LICENSE.txt con gli a capo di Windows")
+FINE

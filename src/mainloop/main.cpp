@@ -1,11 +1,13 @@
 #include "console/console.h"
+#include "mainloop/comando.h"
 #include "mainloop/menu.h"
 #include "register/inserimento.h"
 #include "register/ricerca.h"
 #include "register/visualizza.h"
 
-int main() {
+int main(int argc, char** argv) {
   console_avvia();
+  esegui_comando(argc, argv);  // con un argomento il programma finisce qui
   for (;;) {
     scuola();
     menu();

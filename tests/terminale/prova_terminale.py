@@ -31,14 +31,17 @@ PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 EMULATORE = os.environ.get("EMULATORE", "").split()
+MODIFICA = os.environ.get("MODIFICA") == "1"  # il programma legge le righe con Readline
 # Secondi al massimo per ogni cosa attesa. In un prefisso di Wine appena fatto i primi tasti
 # a volte restano fermi una decina di secondi.
 ATTESA = 40.0 if EMULATORE else 5.0
 
 
-def capo(comando, term, tubo, ingresso, uscita, ambiente, eco, ignorati):
+def capo(comando, term, tubo, via_libera, ingresso, uscita, ambiente, eco, ignorati):
     """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce.
-    ingresso e uscita, se ci sono, sono file al posto del terminale, come con < e >."""
+    ingresso e uscita, se ci sono, sono file al posto del terminale, come con < e >.
+    Il programma parte solo quando arriva un byte da via_libera: prima la prova legge i modi
+    del terminale come sono all'avvio."""
     try:
         if not eco:
             modi = termios.tcgetattr(0)
@@ -64,8 +67,9 @@ def capo(comando, term, tubo, ingresso, uscita, ambiente, eco, ignorati):
             os.execvpe(comando[0], comando, env)
         os.setpgid(pid, pid)
         os.tcsetpgrp(0, pid)
-        os.write(via_w, b"x")
         os.write(tubo, b"pid %d\n" % pid)
+        os.read(via_libera, 1)
+        os.write(via_w, b"x")
         while True:
             _, st = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
             if os.WIFSTOPPED(st):
@@ -87,18 +91,24 @@ class Sessione:
                  ambiente=None, eco=True, ignorati=()):
         """comando, se c'e', sostituisce il programma dopo l'emulatore."""
         tubo_r, tubo_w = os.pipe()
+        libera_r, libera_w = os.pipe()
         guida, fd = pty.fork()
         if guida == 0:
             os.close(tubo_r)
-            capo(EMULATORE + (comando or [programma]), term, tubo_w, ingresso, uscita, ambiente, eco, ignorati)
+            capo(EMULATORE + (comando or [programma]), term, tubo_w, libera_r, ingresso, uscita,
+                 ambiente, eco, ignorati)
         os.close(tubo_w)
         self.fd, self.guida, self.tubo = fd, guida, tubo_r
+        self.modifica = MODIFICA and term == "xterm"  # Readline non c'e' con TERM=dumb o ignoto
         self.uscita = b""
         self.letto = 0  # fin dove attendi() ha gia' cercato
         self.letto_file = 0  # e attendi_file()
         self.eventi = b""
         self.pid = int(self.evento().split()[1])
         self.iniziale = termios.tcgetattr(fd)  # il capo ha gia' tolto l'eco, se doveva
+        os.write(libera_w, b"x")
+        os.close(libera_w)
+        os.close(libera_r)
 
     def scrivi(self, dati):
         os.write(self.fd, dati)
@@ -303,8 +313,7 @@ def caso_pulizia(programma):
             s.attendi(PAUSA)
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
-            if term != "dumb":
-                attendi_lettura(s)  # Readline legge il Ctrl-D solo nel suo modo
+            attendi_lettura(s)  # Readline legge il Ctrl-D solo nel suo modo
             s.scrivi(b"\x04")  # Ctrl-D a inizio riga: fine dell'ingresso
             controlla(s.evento() == "uscito 0", "TERM=%s: la fine dell'ingresso chiude con 0" % term)
             contate = s.uscita.count(pulizia)
@@ -419,6 +428,7 @@ def muori(programma, segnali, dove):
             if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
                 s.scrivi(b"k")
                 s.attendi(NOME_SCUOLA)
+                attendi_lettura(s)
                 controlla(s.silenzio(), "%s: il programma non attende" % nome)
             os.kill(s.pid, segnale)
             e = s.evento()
@@ -459,6 +469,7 @@ def caso_ignorati(programma):
         controlla(s.grezzo(), "un segnale ignorato ha rimesso il terminale")
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
+        attendi_lettura(s)
         for segnale in ignorati:
             os.kill(s.pid, segnale)
         controlla(s.silenzio(), "un segnale ignorato ha fermato la lettura")
@@ -652,9 +663,11 @@ ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B
 
 
 def attendi_lettura(s):
-    """Attende che la console di Wine legga il terminale."""
-    # Solo quando legge Wine mette il terminale in modo grezzo: prima i tasti andrebbero
-    # al terminale in modo riga.
+    """Attende che Readline, o la console di Wine, legga il terminale."""
+    # Solo quando leggono mettono il terminale in modo grezzo: prima i tasti andrebbero
+    # al terminale in modo riga. Senza nessuno dei due non c'e' nulla da attendere.
+    if not EMULATORE and not s.modifica:
+        return
     fino_a = time.time() + ATTESA
     while not s.grezzo() and time.time() < fino_a:
         time.sleep(0.05)

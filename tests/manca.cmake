@@ -1,0 +1,2 @@
+# La prova che prende il posto di quelle che non si possono compilare: fallisce con TESTO.
+message(FATAL_ERROR "${TESTO}")
