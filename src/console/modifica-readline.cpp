@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "console/modifica.h"
+#include "console/tasto.h"
 #include "console/terminale.h"
 #include "console/uscita.h"
 
@@ -22,15 +23,13 @@ namespace {
 
 // Il carattere con cui comincia ogni sequenza di un tasto speciale.
 const int kEsc = 0x1b;
-// I byte di un tasto arrivano insieme: oltre questa attesa ESC e' un tasto da solo.
-const int kAttesaTastoMs = 50;
 // Le voci di terminfo che spengono quello che Readline puo' accendere: il tastierino in
 // modo applicazione (enable-keypad) e il tasto Meta (enable-meta-key). Incollare tra
 // parentesi resta sempre spento.
 const char* const kSpegni[] = {"ke", "mo"};
 // Le righe che la cronologia tiene al massimo, solo in memoria.
 const int kRigheInCronologia = 1000;
-// Il carattere dei testi e dei tasti, qualunque sia la lingua dell'ambiente.
+// La codifica dei testi e dei tasti, qualunque sia la lingua dell'ambiente.
 const char kCaratteri[] = "C.UTF-8";
 
 // Tasti che non modificano nulla: F1-F12 (anche nella forma della console di Linux),
@@ -57,8 +56,8 @@ char in_coda[16];
 std::size_t coda_inizio = 0;
 std::size_t coda_fine = 0;
 
-volatile sig_atomic_t ripreso = 0;
-bool guasto = false;  // il terminale non si legge piu': non e' una fine normale
+volatile sig_atomic_t ripreso = 0;  // alzato da SIGCONT: dopo fg si ridisegna
+bool guasto = false;                // il terminale non si legge piu': non e' una fine normale
 
 char invito[512];
 char azzeramento[64];  // quello che un segnale scrive per spegnere cio' che Readline ha acceso
@@ -119,7 +118,7 @@ int tasto_dal_terminale(FILE* f) {
 
 bool arriva_subito() {
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-  return poll(&p, 1, kAttesaTastoMs) > 0;
+  return poll(&p, 1, kAttesaSeguitoMs) > 0;
 }
 
 int byte_del_tasto(FILE* f) {
@@ -132,20 +131,7 @@ bool legata(const char* sequenza) {
   return rl_function_of_keyseq(sequenza, rl_get_keymap(), &tipo) != nullptr && tipo != ISKMAP;
 }
 
-// Il resto di una sequenza CSI (ESC [ ...) o SS3 (ESC O ...) dopo i suoi primi due byte,
-// fino al byte finale (da 0x40 a 0x7e) compreso; falso se non arriva.
-bool resto_sequenza(FILE* f, char* s, std::size_t* n, std::size_t cap) {
-  while (*n + 1 < cap) {
-    const int c = byte_del_tasto(f);
-    if (c < 0) return false;
-    s[(*n)++] = static_cast<char>(c);
-    // ESC [ [ A: i tasti funzione della console di Linux hanno un "[" in piu'.
-    const bool finale = c >= 0x40 && c <= 0x7e && !(*n == 3 && s[1] == '[' && c == '[');
-    if (finale) return true;
-  }
-  return false;
-}
-
+// Gli n byte di s vanno a Readline prima di ogni altro.
 void accoda(const char* s, std::size_t n) {
   std::memcpy(in_coda, s, n);
   coda_inizio = 0;
@@ -153,7 +139,9 @@ void accoda(const char* s, std::size_t n) {
 }
 
 // Al posto di rl_getc: una sequenza di un tasto che non fa nulla non arriva a Readline,
-// che altrimenti ne inserirebbe la coda come testo. ESC e gli altri tasti passano.
+// che altrimenti ne inserirebbe la coda come testo. ESC da solo, ESC seguito da un altro
+// tasto (Alt) e le sequenze legate passano; una sequenza interrotta non passa, ma il
+// byte che l'ha interrotta si'.
 int filtra_tasti(FILE* f) {
   for (;;) {
     if (coda_inizio < coda_fine) return static_cast<unsigned char>(in_coda[coda_inizio++]);
@@ -163,15 +151,24 @@ int filtra_tasti(FILE* f) {
     char s[sizeof in_coda];
     std::size_t n = 1;
     s[0] = static_cast<char>(kEsc);
-    const int d = byte_del_tasto(f);
-    if (d < 0) return kEsc;
-    s[n++] = static_cast<char>(d);
-    const bool sequenza = d == '[' || d == 'O';
-    if (sequenza && !resto_sequenza(f, s, &n, sizeof s)) continue;
+    Tasto tasto(kEsc);
+    int d = -1;
+    while (tasto.aperto() && n + 1 < sizeof s && (d = byte_del_tasto(f)) >= 0 &&
+           tasto.aggiungi(static_cast<unsigned char>(d))) {
+      s[n++] = static_cast<char>(d);
+      d = -1;
+    }
     s[n] = '\0';
-    if (!sequenza || legata(s)) {
+    const bool altro = d >= 0;  // un byte letto che non era del tasto
+    const bool intera = !tasto.aperto() && !altro;
+    if (n == 1 || (intera && legata(s))) {
+      if (altro) s[n++] = static_cast<char>(d);
       accoda(s + 1, n - 1);
       return kEsc;
+    }
+    if (altro) {
+      const char resto = static_cast<char>(d);
+      accoda(&resto, 1);
     }
   }
 }

@@ -40,8 +40,15 @@ bool Tasto::aggiungi(unsigned char c) noexcept {
       return true;
     case Stato::esc:
       if (c != '[' && c != 'O') break;
-      stato_ = Stato::parametri;
+      stato_ = c == '[' ? Stato::csi : Stato::parametri;
       return true;
+    case Stato::csi:
+      // ESC [ [: un tasto funzione della console di Linux, chiuso dal byte che segue.
+      if (c == '[') {
+        stato_ = Stato::funzione_linux;
+        return true;
+      }
+      [[fallthrough]];
     case Stato::parametri:
       if (c >= 0x30 && c <= 0x3f) return true;
       [[fallthrough]];
@@ -52,6 +59,10 @@ bool Tasto::aggiungi(unsigned char c) noexcept {
       }
       if (c < 0x40 || c > 0x7e) break;
       stato_ = Stato::intero;  // il byte finale chiude la sequenza
+      return true;
+    case Stato::funzione_linux:
+      if (c < 0x40 || c > 0x7e) break;
+      stato_ = Stato::intero;
       return true;
   }
   stato_ = Stato::intero;

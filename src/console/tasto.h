@@ -1,8 +1,13 @@
 // Dove finisce un tasto: i byte che manda un tasto solo, uno dopo l'altro.
 #pragma once
 
+/// Un terminale manda i byte di un tasto tutti insieme: quello che arriva piu' tardi di
+/// cosi' (in millisecondi) e' un altro tasto. E' anche quanto si attende dopo un ESC da solo.
+constexpr int kAttesaSeguitoMs = 100;
+
 /// Riconosce un tasto dai suoi byte: un carattere ASCII, una lettera UTF-8 ben formata,
-/// ESC da solo o una sequenza CSI (ESC [) o SS3 (ESC O) fino al suo byte finale.
+/// ESC da solo o una sequenza CSI (ESC [) o SS3 (ESC O) fino al suo byte finale, compresi
+/// i tasti funzione della console di Linux (ESC [ [ A).
 /// Un byte che non completa il tasto non gli appartiene e resta a chi legge l'ingresso.
 class Tasto {
  public:
@@ -17,7 +22,7 @@ class Tasto {
   bool aggiungi(unsigned char c) noexcept;
 
  private:
-  enum class Stato { intero, utf8, esc, parametri, intermedi };
+  enum class Stato { intero, utf8, esc, csi, funzione_linux, parametri, intermedi };
 
   Stato stato_ = Stato::intero;
   int mancanti_ = 0;             // byte di seguito che mancano alla lettera UTF-8

@@ -48,6 +48,8 @@ TEST(Tasto, PrendeSoloIByteDelloStessoTasto) {
       {"\x1bOPx", 3, "F1 in SS3"},
       {"\x1b[1;5Cx", 6, "Ctrl e freccia"},
       {"\x1b[15~x", 5, "F5"},
+      {"\x1b[[Ax", 4, "F1 della console di Linux"},
+      {"\x1b[[\n", 3, "tasto della console di Linux rotto da un a capo"},
       {"\x1b[2 qx", 5, "con un byte intermedio"},
       {"\x1b[\n", 2, "sequenza rotta da un a capo"},
       {"\x1b[ 1", 3, "un parametro dopo un intermedio rompe la sequenza"},

@@ -20,10 +20,6 @@ const char kCursoreInAlto[] = "\x1b[H";
 const char kCancellaVideo[] = "\x1b[2J";
 const char kCancellaScorrimento[] = "\x1b[3J";  // anche le righe uscite dal video
 
-// Un terminale manda i byte di un tasto tutti insieme: quello che arriva piu' tardi di
-// cosi' e' un altro tasto. E' anche quanto si attende dopo un ESC da solo.
-constexpr int kAttesaSeguitoMs = 100;
-
 bool ingresso_tty = false;
 bool uscita_video = false;
 
