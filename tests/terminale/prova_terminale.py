@@ -671,6 +671,10 @@ def attendi_lettura(s):
     fino_a = time.time() + ATTESA
     while not s.grezzo() and time.time() < fino_a:
         time.sleep(0.05)
+    # Readline scrive ancora qualcosa dopo aver cambiato i modi (il tasto Meta acceso):
+    # lo si raccoglie, cosi' il silenzio che segue e' quello dell'attesa.
+    if s.modifica:
+        s.silenzio(0.2)
 
 
 def batti(s, invito, tasti):
