@@ -663,18 +663,15 @@ ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B
 
 
 def attendi_lettura(s):
-    """Attende che Readline, o la console di Wine, legga il terminale."""
+    """Attende che Readline, o la console di Wine, legga il terminale, e raccoglie il resto
+    dell'invito: il silenzio che segue e' quello dell'attesa."""
     # Solo quando leggono mettono il terminale in modo grezzo: prima i tasti andrebbero
     # al terminale in modo riga. Senza nessuno dei due non c'e' nulla da attendere.
-    if not EMULATORE and not s.modifica:
-        return
-    fino_a = time.time() + ATTESA
-    while not s.grezzo() and time.time() < fino_a:
-        time.sleep(0.05)
-    # Readline scrive ancora qualcosa dopo aver cambiato i modi (il tasto Meta acceso):
-    # lo si raccoglie, cosi' il silenzio che segue e' quello dell'attesa.
-    if s.modifica:
-        s.silenzio(0.2)
+    if EMULATORE or s.modifica:
+        fino_a = time.time() + ATTESA
+        while not s.grezzo() and time.time() < fino_a:
+            time.sleep(0.05)
+    s.silenzio(0.2)
 
 
 def batti(s, invito, tasti):
