@@ -281,7 +281,8 @@ void prepara_azzeramento() {
   std::size_t k = 0;
   for (const char* voce : kSpegni) {
     const char* v = tgetstr(voce, &libero);
-    const std::size_t n = v != nullptr ? std::strlen(v) : 0;
+    if (v == nullptr) continue;  // il terminale non ha questa modalita'
+    const std::size_t n = std::strlen(v);
     if (k + n >= sizeof azzeramento) continue;
     std::memcpy(azzeramento + k, v, n);
     k += n;
