@@ -71,8 +71,27 @@ bool Lettore::accoda(const char* byte, std::size_t n) {
   return true;
 }
 
+// La riga intera gia' nel buffer si copia in un colpo: e' il caso di ogni riga che non
+// viene dal terminale un byte alla volta.
+bool Lettore::riga_nel_buffer(char* dest, std::size_t cap, Esito* esito) {
+  const char* inizio = buf_ + pos_;
+  const void* a_capo = std::memchr(inizio, '\n', fine_ - pos_);
+  if (a_capo == nullptr) return false;
+  const std::size_t lunga = static_cast<const char*>(a_capo) - inizio;
+  const std::size_t n = lunga > 0 && inizio[lunga - 1] == '\r' ? lunga - 1 : lunga;
+  const std::size_t presi = n < cap - 1 ? n : cap - 1;
+  std::memcpy(dest, inizio, presi);
+  dest[presi] = '\0';
+  pos_ += lunga + 1;
+  inizio_riga_ = true;
+  *esito = presi == n ? Esito::ok : Esito::troppo_lungo;
+  return true;
+}
+
 Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
   if (guarda() < 0) return Esito::fine;
+  Esito esito;
+  if (riga_nel_buffer(dest, cap, &esito)) return esito;
   std::size_t n = 0;
   bool ci_sta = true;
   for (int c = prendi(); c >= 0 && c != '\n'; c = prendi()) {

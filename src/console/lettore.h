@@ -55,8 +55,10 @@ class Lettore {
   bool guasto() const noexcept { return guasto_; }
 
  private:
-  int guarda();        // il prossimo byte senza consumarlo, -1 alla fine
-  int prendi();        // il prossimo byte, consumato, -1 alla fine
+  int guarda();  // il prossimo byte senza consumarlo, -1 alla fine
+  int prendi();  // il prossimo byte, consumato, -1 alla fine
+  // Se la riga e' tutta nel buffer la legge come riga() e restituisce true.
+  bool riga_nel_buffer(char* dest, std::size_t cap, Esito* esito);
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
   void salta_fino_a_capo();
 
