@@ -79,12 +79,13 @@ bool Lettore::riga_nel_buffer(char* dest, std::size_t cap, Esito* esito) {
   if (a_capo == nullptr) return false;
   const std::size_t lunga = static_cast<const char*>(a_capo) - inizio;
   const std::size_t n = lunga > 0 && inizio[lunga - 1] == '\r' ? lunga - 1 : lunga;
-  const std::size_t presi = n < cap - 1 ? n : cap - 1;
+  const bool ci_sta = n < cap;  // n byte e lo zero finale
+  const std::size_t presi = ci_sta ? n : cap - 1;
   std::memcpy(dest, inizio, presi);
   dest[presi] = '\0';
   pos_ += lunga + 1;
   inizio_riga_ = true;
-  *esito = presi == n ? Esito::ok : Esito::troppo_lungo;
+  *esito = ci_sta ? Esito::ok : Esito::troppo_lungo;
   return true;
 }
 
