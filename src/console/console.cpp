@@ -6,6 +6,7 @@
 #include "console/ingresso.h"
 #include "console/modifica.h"
 #include "console/terminale.h"
+#include "console/uscita.h"
 
 void console_avvia() {
   terminale_avvia();
@@ -29,7 +30,8 @@ void pausa() {
     // Quello che l'attesa ha letto oltre il tasto e' stato battuto dopo tutto cio' che e'
     // gia' in attesa, e li' torna.
     char avanzo[8];
-    const std::size_t n = terminale_attendi_tasto(avanzo, sizeof avanzo);
+    // Dopo Ctrl-Z e fg la shell ha scritto sul video: la schermata torna com'era.
+    const std::size_t n = terminale_attendi_tasto(avanzo, sizeof avanzo, uscita_ridisegna);
     rimetti_in_ingresso(avanzo, n);
   }
   scrivi("\n");

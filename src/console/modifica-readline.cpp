@@ -104,7 +104,7 @@ int tasto_dal_terminale(FILE* f) {
       rl_check_signals();
       if (ripreso != 0) {
         ripreso = 0;
-        rl_forced_update_display();
+        ridisegna(0, 0);  // la shell ha scritto sul video: tutta la schermata, come Ctrl-L
       }
       sigprocmask(SIG_BLOCK, &attesa, nullptr);
       continue;

@@ -33,6 +33,7 @@ struct termios originale;
 const char* azzeramento = "";
 std::size_t lunghezza_azzeramento = 0;
 volatile sig_atomic_t protetto = 0;
+volatile sig_atomic_t ripreso = 0;  // il programma e' ripartito dopo Ctrl-Z: da ridisegnare
 
 // I segnali la cui azione predefinita termina il programma, piu' Ctrl-Z che lo ferma.
 // Restano fuori SIGKILL e SIGSTOP, che non si intercettano, e con i sanitizzatori i
@@ -108,6 +109,7 @@ void al_segnale(int segnale) {
   // Si arriva qui solo dopo Ctrl-Z, quando il processo riparte: la protezione continua.
   installa(segnale);
   if (da_riprendere) tcsetattr(STDIN_FILENO, TCSANOW, &modi);
+  ripreso = 1;
   errno = e;
 }
 
@@ -223,6 +225,27 @@ bool scrivi_tutto(int fd, const char* buf, std::size_t n) {
   return true;
 }
 
+// Attende che l'ingresso abbia un byte. Ctrl-Z resta bloccato fuori da ppoll, che lo
+// sblocca insieme all'attesa: cosi' ogni ripresa la interrompe, e dopo fg si ridisegna.
+void attendi_tasto(void (*al_riprendere)()) {
+  sigset_t fermi;
+  sigemptyset(&fermi);
+  for (const int k : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&fermi, k);
+  sigset_t prima;
+  sigprocmask(SIG_BLOCK, &fermi, &prima);
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    if (ripreso != 0) {
+      ripreso = 0;
+      sigprocmask(SIG_SETMASK, &prima, nullptr);
+      al_riprendere();
+      sigprocmask(SIG_BLOCK, &fermi, nullptr);
+    }
+    if (ppoll(&p, 1, nullptr, &prima) >= 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &prima, nullptr);
+}
+
 // Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto; il
 // primo che non lo e' va in avanzo. Restituisce quanti byte sono in avanzo.
 std::size_t finisci_tasto(unsigned char primo, char* avanzo, std::size_t cap) {
@@ -280,11 +303,17 @@ void terminale_pulisci() {
   scrivi(kCancellaScorrimento);
 }
 
-std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap) {
+std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap, void (*al_riprendere)()) {
   if (!inizia_protezione("")) return 0;
+  ripreso = 0;  // una ripresa di prima, durante una riga, l'ha gia' ridisegnata chi leggeva
   std::size_t n = 0;
   unsigned char c;
-  if (entra_grezzo() && leggi_ingresso(&c, 1) == 1) n = finisci_tasto(c, avanzo, cap);
+  if (!entra_grezzo()) {
+    terminale_ripristina();
+    return 0;
+  }
+  attendi_tasto(al_riprendere);
+  if (leggi_ingresso(&c, 1) == 1) n = finisci_tasto(c, avanzo, cap);
   terminale_ripristina();
   return n;
 }

@@ -203,7 +203,8 @@ void terminale_pulisci() {
   pulisci_console();
 }
 
-std::size_t terminale_attendi_tasto(char* /*avanzo*/, std::size_t /*cap*/) {
+std::size_t terminale_attendi_tasto(char* /*avanzo*/, std::size_t /*cap*/,
+                                    void (* /*al_riprendere*/)()) {
   // ReadConsoleInput non fa eco e non tocca quello che il programma ha gia' letto;
   // Ctrl-C resta al sistema, e la console non cambia modo: non c'e' nulla da rimettere.
   mostra_sospesi();

@@ -36,7 +36,8 @@ void terminale_pulisci();
 /// Attende un tasto letto dal terminale stesso, senza eco: il tasto non entra nell'ingresso
 /// del programma e i tasti battuti in anticipo non si perdono. I byte letti che non sono del
 /// tasto vanno in avanzo (al massimo cap); restituisce quanti, e sono dell'ingresso.
-std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap);
+/// Se il programma riparte dopo Ctrl-Z durante l'attesa chiama al_riprendere, poi attende ancora.
+std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap, void (*al_riprendere)());
 
 /// Rimette il terminale com'era all'inizio della protezione in corso (l'attesa di un tasto o
 /// terminale_proteggi) e la chiude; senza protezione non fa nulla.

@@ -72,6 +72,7 @@ const char* uscita_ultima_riga(std::size_t* n) {
 }
 
 void uscita_ridisegna() {
+  if (!tieni) return;
   svuota_uscita();
   terminale_pulisci();           // la modifica della riga c'e' solo su un video
   da_copiare = in_attesa.usati;  // la pulizia va a video ma non e' parte della schermata

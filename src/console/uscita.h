@@ -56,5 +56,6 @@ void uscita_aggiungi_eco(const char* testo, std::size_t n);
 /// L'ultima riga non finita della schermata (l'invito in attesa di risposta): n byte.
 const char* uscita_ultima_riga(std::size_t* n);
 
-/// Pulisce lo schermo e ci riscrive la schermata com'era, fino all'invito compreso.
+/// Pulisce lo schermo e ci riscrive la schermata com'era, fino all'invito compreso. Se non
+/// tiene copia della schermata non fa nulla.
 void uscita_ridisegna();

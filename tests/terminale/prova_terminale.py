@@ -280,7 +280,8 @@ def caso_segnali(programma):
 
 
 def caso_sospensione(programma):
-    """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora."""
+    """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora, e con
+    Readline la schermata torna a video com'era."""
     s = Sessione(programma)
     try:
         alla_pausa(s)
@@ -289,6 +290,8 @@ def caso_sospensione(programma):
         controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+        if s.modifica:
+            s.attendi(PULISCI + b"\r\n\r\n\t" + PAUSA)
         controlla(s.silenzio(), "dopo la ripresa la pausa doveva attendere ancora")
         controlla(s.grezzo(), "dopo la ripresa la pausa doveva riprendere il terminale")
         s.scrivi(b"k")
@@ -484,7 +487,6 @@ F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
 IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tasto lega
 INDIETRO = b"\x7f"
 COGNOME = b"inserisci il cognome : "
-INVITO_COGNOME = b"        " + COGNOME  # l'invito ridisegnato, con la tabulazione fatta spazi
 
 
 def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
@@ -595,7 +597,8 @@ def caso_segnali_riga(programma):
 
 
 def caso_sospensione_riga(programma):
-    """Ctrl-Z a meta' di una riga; dopo fg l'invito e la riga cominciata tornano a video."""
+    """Ctrl-Z a meta' di una riga; dopo fg la schermata, l'invito e la riga cominciata
+    tornano a video."""
     s = Sessione(programma)
     try:
         s.scrivi(b"Scuola\rI\r1\r")
@@ -608,7 +611,8 @@ def caso_sospensione_riga(programma):
         controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
-        s.attendi(INVITO_COGNOME + b"Ros")
+        s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
+        s.attendi(b"Ros")
         s.scrivi(b"si\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
