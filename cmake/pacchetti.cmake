@@ -18,7 +18,7 @@ else()
   find_program(REGISTRO_GZIP gzip REQUIRED)
   set(compressi "")
   foreach(nome registro.1 changelog)
-    configure_file(doc/${nome} ${nome} @ONLY)
+    configure_file(doc/${nome}.in ${nome} @ONLY)
     add_custom_command(OUTPUT ${nome}.gz
       COMMAND ${REGISTRO_GZIP} -9 -n -k -f ${nome}
       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${nome}
@@ -27,7 +27,7 @@ else()
     list(APPEND compressi ${CMAKE_CURRENT_BINARY_DIR}/${nome}.gz)
   endforeach()
   add_custom_target(documenti ALL DEPENDS ${compressi})
-  configure_file(doc/copyright copyright @ONLY)
+  configure_file(doc/copyright.in copyright @ONLY)
 
   # lintian va zittito solo dove il collegamento statico e' voluto, ciascuno con il perche'.
   get_target_property(collegamento registro LINK_OPTIONS)
