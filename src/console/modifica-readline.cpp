@@ -56,8 +56,9 @@ char in_coda[16];
 std::size_t coda_inizio = 0;
 std::size_t coda_fine = 0;
 
-volatile sig_atomic_t ripreso = 0;  // alzato da SIGCONT: dopo fg si ridisegna
-bool guasto = false;                // il terminale non si legge piu': non e' una fine normale
+volatile sig_atomic_t ripreso = 0;         // alzato da SIGCONT: dopo fg si ridisegna
+volatile sig_atomic_t ridimensionato = 0;  // alzato da SIGWINCH: la finestra e' cambiata
+bool guasto = false;  // il terminale non si legge piu': non e' una fine normale
 
 char invito[512];
 char azzeramento[64];  // quello che un segnale scrive per spegnere cio' che Readline ha acceso
@@ -67,15 +68,19 @@ int nulla(int /*quanti*/, int /*tasto*/) {
 }
 
 // Ctrl-L: tutta la schermata di nuovo, non solo la riga dell'invito.
+// L'invito lo riscrive Readline, con gli spazi al posto delle tabulazioni: cosi' sa dove va
+// a capo anche in una finestra piu' stretta dell'invito.
 int ridisegna(int /*quanti*/, int /*tasto*/) {
-  uscita_ridisegna();
-  rl_on_new_line_with_prompt();
+  uscita_ridisegna_senza_invito();
+  rl_set_prompt(invito);  // dove l'invito va a capo dipende dalla larghezza, forse nuova
+  rl_on_new_line();
   rl_redisplay();
   return 0;
 }
 
-void al_riprendere(int /*segnale*/) {
-  ripreso = 1;
+void al_segnale_del_video(int segnale) {
+  if (segnale == SIGCONT) ripreso = 1;
+  if (segnale == SIGWINCH) ridimensionato = 1;
 }
 
 // I segnali che Readline gestisce da se' (e SIGCONT, il nostro): arrivano solo durante
@@ -99,13 +104,19 @@ int tasto_dal_terminale(FILE* f) {
   sigset_t prima;
   sigprocmask(SIG_BLOCK, &attesa, &prima);
   for (;;) {
-    if (rl_pending_signal() != 0 || ripreso != 0) {
+    if (rl_pending_signal() != 0 || ripreso != 0 || ridimensionato != 0) {
       sigprocmask(SIG_SETMASK, &prima, nullptr);
       rl_check_signals();
-      if (ripreso != 0) {
-        ripreso = 0;
-        ridisegna(0, 0);  // la shell ha scritto sul video: tutta la schermata, come Ctrl-L
+      // Dopo fg la shell ha scritto sul video, e una finestra cambiata ha rifatto le
+      // righe a modo suo: tutta la schermata di nuovo, come Ctrl-L.
+      bool da_ridisegnare = ripreso != 0;
+      ripreso = 0;
+      if (ridimensionato != 0) {
+        ridimensionato = 0;
+        rl_reset_screen_size();
+        da_ridisegnare = true;
       }
+      if (da_ridisegnare) ridisegna(0, 0);
       sigprocmask(SIG_BLOCK, &attesa, nullptr);
       continue;
     }
@@ -253,6 +264,12 @@ void ricorda(const char* testo) {
 
 bool nuova_riga() {
   svuota_uscita();
+  // Una ripresa di prima l'ha gia' ridisegnata la pausa; una finestra cambiata si misura.
+  ripreso = 0;
+  if (ridimensionato != 0) {
+    ridimensionato = 0;
+    rl_reset_screen_size();
+  }
   lega_tab();
   rl_already_prompted = 1;  // l'invito e' gia' a video, tabulazioni comprese
   terminale_proteggi(azzeramento);
@@ -313,13 +330,17 @@ void prepara_readline() {
   stifle_history(kRigheInCronologia);
 }
 
-void intercetta_ripresa() {
+// La finestra cambiata la segue il programma, non Readline: cosi' ridisegna tutta la
+// schermata, e sa la misura nuova anche se e' cambiata fuori da una riga.
+void intercetta_video() {
+  rl_catch_sigwinch = 0;
   struct sigaction a;
   std::memset(&a, 0, sizeof a);
-  a.sa_handler = al_riprendere;
+  a.sa_handler = al_segnale_del_video;
   sigemptyset(&a.sa_mask);
   a.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &a, nullptr);
+  sigaction(SIGWINCH, &a, nullptr);
 }
 
 }  // namespace
@@ -328,7 +349,7 @@ void modifica_avvia() {
   attiva = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && terminale_adatto();
   if (!attiva) return;
   prepara_readline();
-  intercetta_ripresa();
+  intercetta_video();
   uscita_tieni_schermata();
 }
 

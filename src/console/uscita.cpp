@@ -71,13 +71,27 @@ const char* uscita_ultima_riga(std::size_t* n) {
   return schermata + k;
 }
 
-void uscita_ridisegna() {
+namespace {
+
+void ridisegna_fino_a(std::size_t n) {
   if (!tieni) return;
   svuota_uscita();
   terminale_pulisci();           // la modifica della riga c'e' solo su un video
   da_copiare = in_attesa.usati;  // la pulizia va a video ma non e' parte della schermata
   svuota_uscita();
-  if (!terminale_scrivi(schermata, in_schermata)) uscita_perduta();
+  if (!terminale_scrivi(schermata, n)) uscita_perduta();
+}
+
+}  // namespace
+
+void uscita_ridisegna() {
+  ridisegna_fino_a(in_schermata);
+}
+
+void uscita_ridisegna_senza_invito() {
+  std::size_t n = 0;
+  (void)uscita_ultima_riga(&n);
+  ridisegna_fino_a(in_schermata - n);
 }
 
 void scrivi_a_pezzi(const char* testo, std::size_t n) {

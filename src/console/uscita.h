@@ -59,3 +59,6 @@ const char* uscita_ultima_riga(std::size_t* n);
 /// Pulisce lo schermo e ci riscrive la schermata com'era, fino all'invito compreso. Se non
 /// tiene copia della schermata non fa nulla.
 void uscita_ridisegna();
+
+/// Come uscita_ridisegna, ma senza l'ultima riga non finita: l'invito lo riscrive chi legge.
+void uscita_ridisegna_senza_invito();

@@ -487,6 +487,8 @@ F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
 IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tasto lega
 INDIETRO = b"\x7f"
 COGNOME = b"inserisci il cognome : "
+# La schermata ridisegnata: l'invito lo riscrive Readline, con la tabulazione fatta spazi.
+RIDISEGNATA = PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n        " + COGNOME
 
 
 def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
@@ -611,8 +613,7 @@ def caso_sospensione_riga(programma):
         controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
-        s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
-        s.attendi(b"Ros")
+        s.attendi(RIDISEGNATA + b"Ros")
         s.scrivi(b"si\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -624,19 +625,19 @@ def caso_sospensione_riga(programma):
 
 def caso_ridisegna(programma):
     """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito; poi la
-    finestra si stringe e la riga resta quella."""
+    finestra si stringe, la schermata si riscrive ancora e la riga resta quella."""
     s = Sessione(programma)
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         attendi_lettura(s)
         s.scrivi(b"Ro\x0c")
-        s.attendi(PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n\t" + COGNOME)
-        s.attendi(b"Ro")
+        s.attendi(RIDISEGNATA + b"Ro")
         # Una finestra piu' stretta dell'invito: la riga va a capo e resta intera.
         fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 20, 0, 0))
         os.kill(s.pid, signal.SIGWINCH)
-        s.silenzio(0.5)  # il tempo di ridisegnare
+        s.attendi(RIDISEGNATA + b"Ro")
+        s.silenzio(0.2)
         s.scrivi(b"ssi\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
