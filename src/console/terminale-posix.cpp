@@ -240,6 +240,7 @@ void attendi_tasto(void (*al_riprendere)()) {
       sigprocmask(SIG_SETMASK, &prima, nullptr);
       al_riprendere();
       sigprocmask(SIG_BLOCK, &fermi, nullptr);
+      continue;  // un altro Ctrl-Z durante il ridisegno
     }
     if (ppoll(&p, 1, nullptr, &prima) >= 0 || errno != EINTR) break;
   }
