@@ -52,6 +52,13 @@ TEST_P(LettoreTest, RigaTieneTuttoTranneLAcapo) {
   EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);
 }
 
+TEST_P(LettoreTest, UnRitornoCarrelloAllaFineDellIngressoChiudeLaRiga) {
+  con("a\rb\rultima\r");
+  EXPECT_EQ(riga(20), "a\rb\rultima");
+  char b[4];
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);
+}
+
 TEST_P(LettoreTest, RigaTroppoLungaVieneConsumataTutta) {
   con("12345\n1234\nx\r\r\n");
   EXPECT_EQ(riga(5, Esito::troppo_lungo), "1234");
@@ -78,6 +85,38 @@ TEST_P(LettoreTest, ParolaTroppoLungaVieneConsumataTutta) {
   EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
   EXPECT_STREQ(b, "x");
   EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::fine);
+}
+
+TEST_P(LettoreTest, SoloGliSpaziDiIsspaceSeparanoLeParole) {
+  con("\x08"
+      "a\x0e"
+      "b\x1f!\t\v\f\r c\n");
+  char b[20];
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b,
+               "\x08"
+               "a\x0e"
+               "b\x1f!");
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "c");
+}
+
+// Un byte zero in un file non e' la fine di nulla: si legge, si tiene e si scarta come gli altri.
+TEST_P(LettoreTest, UnByteZeroEUnByteComeGliAltri) {
+  const char dati[] = "\0a\0\n\0x y\n5 \0 z\nRossi\na\r\0b\n";
+  con(std::string(dati, sizeof dati - 1));
+  char b[20];
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::ok);
+  EXPECT_EQ(std::string(b, 4), std::string("\0a\0\0", 4));
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_EQ(std::string(b, 3), std::string("\0x\0", 3));
+  EXPECT_EQ(riga(20), " y");
+  int v = 0;
+  EXPECT_EQ(lettore_.intero(&v), Esito::ok);
+  lettore_.scarta_resto_riga();
+  EXPECT_EQ(riga(20), "Rossi");
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::ok);
+  EXPECT_EQ(std::string(b, 5), std::string("a\r\0b\0", 5));
 }
 
 TEST_P(LettoreTest, CarattereSaltaRigheVuote) {
@@ -110,6 +149,8 @@ TEST_P(LettoreTest, Intero) {
       {"tre 3\nx\n", Esito::non_numero, 0, "x"},
       {"- 5\nx\n", Esito::non_numero, 0, "x"},
       {"+\nx\n", Esito::non_numero, 0, "x"},
+      {"12:\n", Esito::ok, 12, ":"},
+      {"/5\nx\n", Esito::non_numero, 0, "x"},
   };
   for (const auto& c : casi) {
     con(c.ingresso);
@@ -125,6 +166,9 @@ TEST_P(LettoreTest, Intero) {
 TEST_P(LettoreTest, InteroAllaFine) {
   con("  \n\n");
   int v = 0;
+  EXPECT_EQ(lettore_.intero(&v), Esito::fine);
+  con("tre");  // il testo sbagliato si scarta fino alla fine dell'ingresso
+  EXPECT_EQ(lettore_.intero(&v), Esito::non_numero);
   EXPECT_EQ(lettore_.intero(&v), Esito::fine);
 }
 
@@ -171,6 +215,20 @@ TEST(LettoreCoda, DopoLaFineSiLeggeLaCoda) {
   EXPECT_TRUE(l.accoda(nullptr, 0));
   EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
   EXPECT_STREQ(b, "Verdi");
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+}
+
+// Come dopo una pausa sull'ultima riga, battuta senza a capo.
+TEST(LettoreCoda, DopoUnaRigaSenzaACapoSiLeggeLaCoda) {
+  Fonte f{"Verdi", 1};
+  Lettore l(da_stringa, &f);
+  char b[20];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Verdi");
+  EXPECT_TRUE(l.accoda("R", 1));
+  EXPECT_TRUE(l.accoda("ossi\n", 5));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Rossi");
   EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
 }
 

@@ -48,6 +48,12 @@ TEST(ContaCaratteri, UnaSequenzaBenFormataValeUno) {
       {"Cant\xc3\xb9", 5},       // due byte
       {"\xe2\x82\xac 5", 3},     // tre byte: il simbolo dell'euro
       {"\xf0\x9f\x98\x80!", 2},  // quattro byte
+      {"\xc2\xa0", 1},           // il primo capo di due byte
+      {"\xc3\x80", 1},           // il seguito piu' basso
+      {"\xdf\xbf", 1},           // l'ultimo capo di due byte
+      {"\xe0\xa0\x80", 1},       // il piu' piccolo di tre byte
+      {"\xef\xbf\xbd", 1},       // l'ultimo capo di tre byte
+      {"\xf1\x80\x80\x80", 1},   // U+40000: da \xf1 il secondo byte parte da \x80
       {"\xed\x9f\xbf", 1},       // l'ultimo prima dei surrogati
       {"\xf4\x8f\xbf\xbf", 1},   // U+10FFFF
       {"\x80\xbf", 2},           // seguiti senza capo
@@ -56,7 +62,12 @@ TEST(ContaCaratteri, UnaSequenzaBenFormataValeUno) {
       {"\xe2\x82", 2},           // troncata dopo due byte su tre
       {"\xc3x", 2},              // capo seguito da un carattere ASCII
       {"\xc0\xaf", 2},           // forma troppo lunga di "/"
+      {"\xc1\xbf", 2},           // forma troppo lunga di DEL
       {"\xe0\x80\xaf", 3},       // forma troppo lunga a tre byte
+      {"\xf0\x8f\xbf\xbf", 4},   // forma troppo lunga a quattro byte
+      {"\xe2\x82\x7f", 3},       // un terzo byte sotto i seguiti
+      {"\xe2\x82\xc0", 3},       // un terzo byte sopra i seguiti
+      {"\x80\x80\x80\x80", 4},   // solo seguiti
       {"\xed\xa0\x80", 3},       // un surrogato
       {"\xf4\x90\x80\x80", 4},   // oltre U+10FFFF
       {"\xf5\x80\x80\x80", 4},   // capo che non esiste

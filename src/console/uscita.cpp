@@ -73,9 +73,12 @@ const char* uscita_ultima_riga(std::size_t* n) {
 
 namespace {
 
-void ridisegna_fino_a(std::size_t n) {
+void ridisegna(bool con_invito) {
   if (!tieni) return;
-  svuota_uscita();
+  svuota_uscita();  // anche quello che non e' ancora a video e' parte della schermata
+  std::size_t invito = 0;
+  if (!con_invito) (void)uscita_ultima_riga(&invito);
+  const std::size_t n = in_schermata - invito;
   terminale_pulisci();           // la modifica della riga c'e' solo su un video
   da_copiare = in_attesa.usati;  // la pulizia va a video ma non e' parte della schermata
   svuota_uscita();
@@ -85,13 +88,11 @@ void ridisegna_fino_a(std::size_t n) {
 }  // namespace
 
 void uscita_ridisegna() {
-  ridisegna_fino_a(in_schermata);
+  ridisegna(true);
 }
 
 void uscita_ridisegna_senza_invito() {
-  std::size_t n = 0;
-  (void)uscita_ultima_riga(&n);
-  ridisegna_fino_a(in_schermata - n);
+  ridisegna(false);
 }
 
 void scrivi_a_pezzi(const char* testo, std::size_t n) {

@@ -19,9 +19,13 @@ std::u16string da_utf8(DaUtf8& d, const std::string& b) {
   return std::u16string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+// Il posto in piu' solo perche' una chiusura che non rispetta massimo(0) si veda e non scriva
+// fuori.
 std::u16string chiudi(DaUtf8& d) {
-  unita16 out[DaUtf8::massimo(0)];
-  return std::u16string(out, d.chiudi(out));
+  unita16 out[DaUtf8::massimo(0) + 4];
+  const std::size_t n = d.chiudi(out);
+  EXPECT_LE(n, DaUtf8::massimo(0));
+  return std::u16string(out, n);
 }
 
 std::string verso_utf8(VersoUtf8& v, const std::u16string& u) {
@@ -47,6 +51,10 @@ const Caso kBenFormati[] = {
     {"\xf0\x9f\x98\x80!", u"\U0001F600!"},
     {"\xf4\x8f\xbf\xbf\xf0\x90\x80\x80", u"\U0010FFFF\U00010000"},
     {"\r\n", u"\r\n"},
+    // I confini fra le lunghezze, da una parte e dall'altra.
+    {"\x7f\xc2\x80\xdf\xbf", u"\u007f\u0080\u07ff"},
+    {"\xe0\xa0\x80\xe1\x80\x80\xef\xbf\xbf", u"\u0800\u1000\uffff"},
+    {"\xf1\x80\x80\x80\xf3\xbf\xbf\xbf", u"\U00040000\U000FFFFF"},
 };
 
 TEST(DaUtf8, SequenzeBenFormateInOgniTaglio) {
@@ -120,6 +128,8 @@ TEST(VersoUtf8, SurrogatiSpaiatiDiventanoIlSostituto) {
       {"a\xef\xbf\xbd", u"a\xde00"},
       {"\xef\xbf\xbd\xf0\x9f\x98\x80", u"\xd83d\xd83d\xde00"},
       {"\xef\xbf\xbd\xef\xbf\xbd", u"\xde00\xde00"},
+      {"\xef\xbf\xbd\xef\xbf\xbd", u"\xdc00\xdc00"},            // il primo basso non e' alto
+      {"\xef\xbf\xbd\xf4\x8f\xbf\xbf", u"\xdbff\xdbff\xdfff"},  // l'ultimo alto non e' basso
   };
   for (const auto& c : casi) {
     VersoUtf8 v;

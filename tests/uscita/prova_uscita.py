@@ -143,15 +143,22 @@ def caso_ingresso_non_bloccante(programma, sessioni):
 def caso_ingresso_cartella(programma, sessioni):
     """Una cartella in ingresso non si legge: messaggio e stato 1, dopo l'uscita che c'era."""
     _, atteso = sessione(sessioni, "fine_subito")
-    cartella = os.open(sessioni, os.O_RDONLY | os.O_DIRECTORY)
-    try:
-        p = subprocess.run([programma], stdin=cartella, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=ATTESA)
-    finally:
-        os.close(cartella)
+
+    def da_cartella(errore):
+        cartella = os.open(sessioni, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            return subprocess.run([programma], stdin=cartella, stdout=subprocess.PIPE,
+                                  stderr=errore, timeout=ATTESA)
+        finally:
+            os.close(cartella)
+
+    p = da_cartella(subprocess.PIPE)
     controlla(p.returncode == 1, "stato %r, atteso 1" % p.returncode)
     controlla(p.stderr == MESSAGGIO_INGRESSO, "errore standard: %r" % p.stderr)
     controlla(p.stdout == atteso, "uscita %r" % p.stdout[:80])
+    # Sullo stesso tubo si vede l'ordine: prima tutta l'uscita, poi il messaggio.
+    insieme = da_cartella(subprocess.STDOUT).stdout
+    controlla(insieme == atteso + MESSAGGIO_INGRESSO, "uscita ed errore insieme: %r" % insieme[-80:])
 
 
 def caso_ingresso_eio(programma, sessioni):
