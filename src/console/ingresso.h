@@ -57,12 +57,6 @@ void chiedi_parola(const char* invito, testo<C>& campo) {
   campo = letto;
 }
 
-/// leggi_riga_tagliata su un campo di testo.
-template <std::size_t C>
-void leggi_riga_tagliata(testo<C>& campo) {
-  leggi_riga_tagliata(campo.c, sizeof campo.c, C);
-}
-
 /// leggi_riga_tagliata con il completamento di Tab, su un campo di testo.
 template <std::size_t C>
 void leggi_riga_tagliata(testo<C>& campo, Parole parole) {
