@@ -144,33 +144,25 @@ def termini(riga, toks, j):
     op = toks[j][3]
     ferma = {"||"} if op == "||" else {"||", "&&"}
     fine_espr = {"?", ":", ";", ",", "=", "return", "{", "}"}
-    # a sinistra
-    prof, k = 0, j - 1
-    while k >= 0:
-        p = toks[k][3]
-        if p in (")", "]"):
-            prof += 1
-        elif p in ("(", "["):
-            if prof == 0:
+    # Da j verso un lato (passo -1 o +1) fino al confine del termine, fuori dalle parentesi
+    # aperte per strada; None se la riga finisce prima.
+    def confine(passo):
+        entra, esce = ((")", "]"), ("(", "[")) if passo < 0 else (("(", "["), (")", "]"))
+        prof, k = 0, j + passo
+        while 0 <= k < len(toks):
+            p = toks[k][3]
+            if p in entra:
+                prof += 1
+            elif p in esce:
+                if prof == 0:
+                    break
+                prof -= 1
+            elif prof == 0 and (p in ferma or p in fine_espr):
                 break
-            prof -= 1
-        elif prof == 0 and (p in ferma or p in fine_espr):
-            break
-        k -= 1
-    sinistra = k + 1 if k >= 0 else None
-    prof, k = 0, j + 1
-    while k < len(toks):
-        p = toks[k][3]
-        if p in ("(", "["):
-            prof += 1
-        elif p in (")", "]"):
-            if prof == 0:
-                break
-            prof -= 1
-        elif prof == 0 and (p in ferma or p in fine_espr):
-            break
-        k += 1
-    destra = k - 1 if k < len(toks) else None
+            k += passo
+        return k - passo if 0 <= k < len(toks) else None
+    sinistra = confine(-1)
+    destra = confine(+1)
     risultati = []
     if sinistra is not None and destra is not None and sinistra < j < destra:
         risultati.append(riga[: toks[j - 1][1]] + riga[toks[destra][1]:])
