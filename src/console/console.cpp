@@ -7,13 +7,21 @@
 #include "console/modifica.h"
 #include "console/terminale.h"
 #include "console/uscita.h"
+#include "console/visibile.h"
 
 void console_avvia() {
   terminale_avvia();
   modifica_avvia();
+  visibile_avvia(terminale_uscita_interattiva(), terminale_codifica());
 }
 
 void pulisci_schermo() {
+  // Un avviso dell'avvio si deve poter leggere prima che la prima pulizia lo cancelli.
+  if (const char* avviso = modifica_avviso()) {
+    svuota_uscita();
+    terminale_scrivi_errore(avviso);
+    pausa();
+  }
   // Senza un video da pulire si scrive il salto pagina, come fa cls su un file.
   if (terminale_uscita_video()) {
     terminale_pulisci();

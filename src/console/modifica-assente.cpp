@@ -4,6 +4,10 @@
 
 void modifica_avvia() {}
 
+const char* modifica_avviso() {
+  return nullptr;
+}
+
 bool modifica_attiva() {
   return false;
 }

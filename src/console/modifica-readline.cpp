@@ -2,35 +2,65 @@
 // dove arriva una riga nuova: la riga e il suo a capo vanno nel buffer del lettore come se
 // fossero stati battuti, e ogni regola sul resto della riga resta quella di sempre.
 #include <poll.h>
+#include <pwd.h>
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <readline/tilde.h>
 #include <signal.h>
-#include <termcap.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 
+#include "console/inclusioni.h"
 #include "console/modifica.h"
 #include "console/tasto.h"
 #include "console/terminale.h"
+#include "console/terminfo.h"
 #include "console/uscita.h"
+#include "console/visibile.h"
+
+// Collegata staticamente, Readline porterebbe dentro il database degli utenti (espansione di
+// ~utente, completamento dei nomi di utenti), e la glibc statica che lo carica cade. Il
+// collegamento fa arrivare qui ogni chiamata (-Wl,--wrap): nessun utente si trova mai.
+extern "C" {
+struct passwd* __wrap_getpwnam(
+    const char* /*nome*/) {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+  return nullptr;
+}
+struct passwd* __wrap_getpwuid(
+    uid_t /*uid*/) {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+  return nullptr;
+}
+struct passwd*
+__wrap_getpwent() {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+  return nullptr;
+}
+void __wrap_setpwent() {}  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+void __wrap_endpwent() {}  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+}
 
 namespace {
 
 // Il carattere con cui comincia ogni sequenza di un tasto speciale.
 const int kEsc = 0x1b;
-// Le voci di terminfo che spengono quello che Readline puo' accendere: il tastierino in
-// modo applicazione (enable-keypad) e il tasto Meta (enable-meta-key). Incollare tra
-// parentesi resta sempre spento.
-const char* const kSpegni[] = {"ke", "mo"};
+const char kCtrlL = 0x0c;
 // Le righe che la cronologia tiene al massimo, solo in memoria.
 const int kRigheInCronologia = 1000;
-// La codifica dei testi e dei tasti, qualunque sia la lingua dell'ambiente.
-const char kCaratteri[] = "C.UTF-8";
+// Meno colonne di cosi' Readline non sa dove mettere il cursore (e in 2 divide per zero).
+const int kColonneMinime = 10;
+// COLUMNS e LINES valgono solo se il terminale non dice la sua misura, e non oltre.
+const long kMisuraMassima = 1000;
+// Le sequenze piu' lunghe di cosi' non sono legate a nulla: si scartano senza tenerle.
+const std::size_t kSequenzaTenuta = 64;
 
 // Tasti che non modificano nulla: F1-F12 (anche nella forma della console di Linux),
 // Ins, PagSu, PagGiu. Readline ne inserirebbe un pezzo come testo, e /etc/inputrc di
@@ -42,7 +72,22 @@ const char* const kTastiMuti[] = {
 };
 const char* const kMappe[] = {"emacs", "vi-insert", "vi-command"};
 
+// Impostazioni dell'utente che il programma non puo' lasciare: incollare tra parentesi
+// bloccherebbe i tasti, e il completamento non deve mai fermarsi su domande in inglese.
+const char* const kImposte[][2] = {
+    {"enable-bracketed-paste", "off"},    {"page-completions", "off"},
+    {"completion-query-items", "1000"},   {"colored-stats", "off"},
+    {"colored-completion-prefix", "off"},
+};
+// Con una codifica a un byte ogni byte alto e' una lettera, non un Meta.
+const char* const kAUnByte[][2] = {
+    {"input-meta", "on"}, {"convert-meta", "off"}, {"output-meta", "on"}};
+
 bool attiva = false;
+bool semplice = false;  // Readline come su un terminale senza sequenze (dumb)
+Codifica codifica;
+VoceTerminale voce;
+int fine_ingresso = -1;  // il carattere VEOF del terminale, -1 se spento
 
 // La riga avuta da Readline, data al lettore a pezzi; l'a capo e' il byte dopo la fine.
 char* riga = nullptr;
@@ -51,26 +96,76 @@ std::size_t lunghezza = 0;
 
 Parole completamento = nullptr;
 
-// I byte di una sequenza gia' letta che Readline deve ancora ricevere.
-char in_coda[16];
+// I byte gia' letti che Readline deve ricevere com'erano, prima di ogni altro.
+char in_coda[kSequenzaTenuta];
 std::size_t coda_inizio = 0;
 std::size_t coda_fine = 0;
+// Un byte letto che non era del tasto prima di lui: torna al filtro come tasto nuovo.
+int riletto = -1;
 
 volatile sig_atomic_t ripreso = 0;         // alzato da SIGCONT: dopo fg si ridisegna
 volatile sig_atomic_t ridimensionato = 0;  // alzato da SIGWINCH: la finestra e' cambiata
 bool guasto = false;  // il terminale non si legge piu': non e' una fine normale
 
 char invito[512];
-char azzeramento[64];  // quello che un segnale scrive per spegnere cio' che Readline ha acceso
+long colonne_ambiente = 0;  // COLUMNS e LINES come erano all'avvio, 0 se non dicono nulla
+long righe_ambiente = 0;
+int righe_finestra = 24;
+bool scorrimento_utente = false;  // horizontal-scroll-mode come lo vuole l'inputrc
+bool pronta = false;              // rl_initialize e' gia' stata chiamata
+
+char inputrc[4096];  // il file di Readline che si legge, per rileggerlo con C-x C-r
+char avviso[4096 + 256];
+bool avviso_dato = true;
 
 int nulla(int /*quanti*/, int /*tasto*/) {
   return 0;
+}
+
+long misura_dall_ambiente(const char* nome) {
+  const char* v = std::getenv(nome);
+  if (v == nullptr || *v < '1' || *v > '9') return 0;
+  long n = 0;
+  for (; *v >= '0' && *v <= '9'; ++v) {
+    n = n * 10 + (*v - '0');
+    if (n > kMisuraMassima) return kMisuraMassima;
+  }
+  return *v == '\0' ? n : 0;
+}
+
+// L'orizzontale serve dove una riga che va a capo non si puo' ridisegnare.
+void imponi_scorrimento() {
+  const bool acceso = semplice || righe_finestra == 1 || scorrimento_utente;
+  rl_variable_bind("horizontal-scroll-mode", acceso ? "on" : "off");
+}
+
+// La misura la prende il programma e la da' a Readline, anche nell'ambiente: Readline
+// rilegge COLUMNS e LINES da se' (rl_prefer_env_winsize) e li deve trovare uguali.
+void misura_finestra() {
+  struct winsize w;
+  std::memset(&w, 0, sizeof w);
+  if (ioctl(STDIN_FILENO, TIOCGWINSZ, &w) != 0) (void)ioctl(STDOUT_FILENO, TIOCGWINSZ, &w);
+  long righe = w.ws_row;
+  long colonne = w.ws_col;
+  if (righe == 0) righe = righe_ambiente != 0 ? righe_ambiente : 24;
+  if (colonne == 0) colonne = colonne_ambiente != 0 ? colonne_ambiente : 80;
+  colonne = std::max(colonne, static_cast<long>(kColonneMinime));
+  righe_finestra = static_cast<int>(righe);
+  char numero[24];
+  (void)std::snprintf(numero, sizeof numero, "%ld", colonne);
+  setenv("COLUMNS", numero, 1);
+  (void)std::snprintf(numero, sizeof numero, "%ld", righe);
+  setenv("LINES", numero, 1);
+  if (!pronta) return;  // rl_initialize le trovera' nell'ambiente
+  rl_set_screen_size(static_cast<int>(righe), static_cast<int>(colonne));
+  imponi_scorrimento();
 }
 
 // Ctrl-L: tutta la schermata di nuovo, non solo la riga dell'invito.
 // L'invito lo riscrive Readline, con gli spazi al posto delle tabulazioni: cosi' sa dove va
 // a capo anche in una finestra piu' stretta dell'invito.
 int ridisegna(int /*quanti*/, int /*tasto*/) {
+  misura_finestra();  // anche una finestra cambiata mentre il programma era fermo
   uscita_ridisegna_senza_invito();
   rl_set_prompt(invito);  // dove l'invito va a capo dipende dalla larghezza, forse nuova
   rl_on_new_line();
@@ -83,40 +178,37 @@ void al_segnale_del_video(int segnale) {
   if (segnale == SIGWINCH) ridimensionato = 1;
 }
 
-// I segnali che Readline gestisce da se' (e SIGCONT, il nostro): arrivano solo durante
-// l'attesa di un tasto, cosi' la interrompono sempre.
+// I segnali dopo i quali si ridisegna: arrivano solo durante l'attesa di un tasto, cosi'
+// la interrompono sempre. Quelli che terminano il programma no: il gestore di terminale
+// rimette il terminale e termina subito, dovunque il programma sia.
 sigset_t segnali_dell_attesa() {
   sigset_t s;
   sigemptyset(&s);
-  for (const int k :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT}) {
-    sigaddset(&s, k);
-  }
+  for (const int k : {SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT}) sigaddset(&s, k);
   return s;
 }
 
-// Dopo Ctrl-Z e fg Readline rimette il terminale ma non ridisegna; e un segnale gestito
-// mentre Readline non attende in rl_getc non ne interrompe l'attesa che segue. Qui si
-// attende il tasto con quei segnali bloccati fino a ppoll, che li sblocca insieme
-// all'attesa: ognuno la interrompe, e si gestisce e si ridisegna prima di attendere ancora.
+bool ingresso_pronto() {
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+// Attende il tasto con quei segnali bloccati fino a ppoll, che li sblocca insieme
+// all'attesa: ognuno la interrompe, e si ridisegna prima di attendere ancora. Prima di
+// attendere la riga a video si aggiorna: un tasto scartato non deve lasciare indietro l'eco.
 int tasto_dal_terminale(FILE* f) {
+  if (!ingresso_pronto()) rl_redisplay();
   const sigset_t attesa = segnali_dell_attesa();
   sigset_t prima;
   sigprocmask(SIG_BLOCK, &attesa, &prima);
   for (;;) {
-    if (rl_pending_signal() != 0 || ripreso != 0 || ridimensionato != 0) {
+    if (ripreso != 0 || ridimensionato != 0) {
+      ripreso = 0;
+      ridimensionato = 0;
       sigprocmask(SIG_SETMASK, &prima, nullptr);
-      rl_check_signals();
       // Dopo fg la shell ha scritto sul video, e una finestra cambiata ha rifatto le
       // righe a modo suo: tutta la schermata di nuovo, come Ctrl-L.
-      bool da_ridisegnare = ripreso != 0;
-      ripreso = 0;
-      if (ridimensionato != 0) {
-        ridimensionato = 0;
-        rl_reset_screen_size();
-        da_ridisegnare = true;
-      }
-      if (da_ridisegnare) ridisegna(0, 0);
+      ridisegna(0, 0);
       sigprocmask(SIG_BLOCK, &attesa, nullptr);
       continue;
     }
@@ -127,19 +219,48 @@ int tasto_dal_terminale(FILE* f) {
   return rl_getc(f);  // ora non attende: il byte c'e', o la fine, o l'errore
 }
 
-bool arriva_subito() {
+// Il prossimo byte entro l'attesa di un seguito, -1 se non arriva.
+int byte_del_tasto(FILE* f) {
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-  return poll(&p, 1, kAttesaSeguitoMs) > 0;
+  if (poll(&p, 1, kAttesaSeguitoMs) <= 0) return -1;
+  const int c = rl_getc(f);
+  return c >= 0 ? c : -1;
 }
 
-int byte_del_tasto(FILE* f) {
-  return arriva_subito() ? rl_getc(f) : -1;
+// Un tasto letto intero dai suoi byte.
+struct Letto {
+  char byte[kSequenzaTenuta];
+  std::size_t tenuti = 0;  // i byte in byte, zero finale escluso
+  std::size_t tutti = 0;   // i byte del tasto, anche quelli non tenuti
+  bool intero = false;     // chiuso dal suo ultimo byte, non interrotto ne' scaduto
+  int altro = -1;          // il byte letto dopo, che non era del tasto
+};
+
+Letto leggi_tasto(FILE* f, unsigned char primo) {
+  Letto t;
+  t.byte[0] = static_cast<char>(primo);
+  t.tenuti = t.tutti = 1;
+  Tasto tasto(primo, codifica.a_un_byte);
+  while (tasto.aperto()) {
+    const int d = byte_del_tasto(f);
+    if (d < 0) break;
+    if (!tasto.aggiungi(static_cast<unsigned char>(d))) {
+      t.altro = d;
+      break;
+    }
+    if (t.tenuti + 1 < sizeof t.byte) t.byte[t.tenuti++] = static_cast<char>(d);
+    ++t.tutti;
+  }
+  t.intero = !tasto.aperto() && t.altro < 0;
+  t.byte[t.tenuti] = '\0';
+  return t;
 }
 
 // Vero se la sequenza intera fa qualcosa nella mappa in uso.
-bool legata(const char* sequenza) {
+bool legata(const Letto& t) {
+  if (t.tenuti != t.tutti) return false;
   int tipo = 0;
-  return rl_function_of_keyseq(sequenza, rl_get_keymap(), &tipo) != nullptr && tipo != ISKMAP;
+  return rl_function_of_keyseq(t.byte, rl_get_keymap(), &tipo) != nullptr && tipo != ISKMAP;
 }
 
 // Gli n byte di s vanno a Readline prima di ogni altro.
@@ -149,49 +270,161 @@ void accoda(const char* s, std::size_t n) {
   coda_fine = n;
 }
 
-// Al posto di rl_getc: una sequenza di un tasto che non fa nulla non arriva a Readline,
-// che altrimenti ne inserirebbe la coda come testo. ESC da solo, ESC seguito da un altro
-// tasto (Alt) e le sequenze legate passano; una sequenza interrotta non passa, ma il
-// byte che l'ha interrotta si'.
+// Il tasto va a Readline com'e': il primo byte ora, gli altri dopo.
+int passa(const Letto& t) {
+  accoda(t.byte + 1, t.tenuti - 1);
+  return static_cast<unsigned char>(t.byte[0]);
+}
+
+bool in_emacs() {
+  return rl_editing_mode == 1;
+}
+
+// Vero se Readline aspetta il prossimo comando, non il seguito di uno cominciato.
+bool fra_due_comandi() {
+  const unsigned long dentro = RL_STATE_MOREINPUT | RL_STATE_MULTIKEY | RL_STATE_ISEARCH |
+                               RL_STATE_NSEARCH | RL_STATE_SEARCH | RL_STATE_NUMERICARG |
+                               RL_STATE_CHARSEARCH;
+  return (rl_readline_state & dentro) == 0;
+}
+
+// Vero se Readline sta aspettando testo da mettere nella riga, non un comando o altro.
+bool scrive_nella_riga() {
+  return fra_due_comandi() && (in_emacs() || rl_get_keymap() == rl_get_keymap_by_name("vi-insert"));
+}
+
+// ESC: un tasto da solo, Alt con un altro tasto, o una sequenza. Una sequenza che non fa
+// nulla si scarta intera, di qualunque lunghezza; una interrotta anche, ma il byte che l'ha
+// interrotta torna al filtro.
+int filtra_esc(FILE* f) {
+  const Letto t = leggi_tasto(f, kEsc);
+  if (t.tutti == 1) {
+    // In emacs ESC seguito da una sequenza intera e' quel tasto (ESC e poi Home va a Home).
+    if (t.altro == kEsc && in_emacs()) {
+      const Letto s = leggi_tasto(f, kEsc);
+      if (s.tutti > 1 && s.intero) return legata(s) ? passa(s) : -1;
+      riletto = s.altro;
+      if (s.tutti == 1) accoda("\x1b", 1);
+      return kEsc;
+    }
+    riletto = t.altro;
+    return kEsc;
+  }
+  riletto = t.altro;
+  return t.intero && legata(t) ? passa(t) : -1;
+}
+
+// Un byte che non fa parte di una lettera ben formata va nella riga da se', dove e' stato
+// battuto: Readline lo terrebbe da parte aspettando il resto della lettera.
+int metti_sparsi(const Letto& t) {
+  riletto = t.altro;
+  if (!scrive_nella_riga()) return passa(t);
+  rl_insert_text(t.byte);
+  return -1;
+}
+
+int filtra_alto(FILE* f, unsigned char c) {
+  if (codifica.a_un_byte) {
+    const char b = static_cast<char>(c);
+    return controllo_da_non_inserire(&b, 1, codifica) ? -1 : c;
+  }
+  const Letto t = leggi_tasto(f, c);
+  if (!t.intero || t.tutti == 1) return metti_sparsi(t);
+  return controllo_da_non_inserire(t.byte, t.tenuti, codifica) ? -1 : passa(t);
+}
+
+// Un a capo di Windows incollato ("\r\n") e' un a capo solo.
+int filtra_ritorno(FILE* f) {
+  if (riletto < 0 && ingresso_pronto()) {
+    const int d = rl_getc(f);
+    if (d != '\n') riletto = d;
+  }
+  return '\r';
+}
+
+// Ctrl-D su una riga vuota non chiude: Readline lo prenderebbe come la fine prima di ogni
+// legame, e a meta' dell'inserimento si perderebbe tutto l'elenco.
+bool fine_da_scartare(int c) {
+  return c == fine_ingresso && rl_end == 0 && fra_due_comandi();
+}
+
+// Un tasto del terminale dato al filtro: il byte per Readline, o -1 se non gli arriva nulla.
+int filtra(FILE* f, int c) {
+  if (c < 0) {
+    if (c == READERR) guasto = true;
+    return c;
+  }
+  if (c == kEsc) return filtra_esc(f);
+  if (c >= 0x80) return filtra_alto(f, static_cast<unsigned char>(c));
+  if (c == '\r') return filtra_ritorno(f);
+  if (fine_da_scartare(c)) {
+    rl_ding();
+    return -1;
+  }
+  return c;
+}
+
+// Al posto di rl_getc: un tasto che non fa nulla non arriva a Readline, che altrimenti ne
+// inserirebbe la coda come testo.
 int filtra_tasti(FILE* f) {
   for (;;) {
     if (coda_inizio < coda_fine) return static_cast<unsigned char>(in_coda[coda_inizio++]);
-    const int c = tasto_dal_terminale(f);
-    if (c == READERR) guasto = true;
-    if (c != kEsc) return c;
-    char s[sizeof in_coda];
-    std::size_t n = 1;
-    s[0] = static_cast<char>(kEsc);
-    Tasto tasto(kEsc);
-    int d = -1;
-    while (tasto.aperto() && n + 1 < sizeof s && (d = byte_del_tasto(f)) >= 0 &&
-           tasto.aggiungi(static_cast<unsigned char>(d))) {
-      s[n++] = static_cast<char>(d);
-      d = -1;
-    }
-    s[n] = '\0';
-    const bool altro = d >= 0;  // un byte letto che non era del tasto
-    const bool intera = !tasto.aperto() && !altro;
-    if (n == 1 || (intera && legata(s))) {
-      if (altro) s[n++] = static_cast<char>(d);
-      accoda(s + 1, n - 1);
-      return kEsc;
-    }
-    if (altro) {
-      const char resto = static_cast<char>(d);
-      accoda(&resto, 1);
-    }
+    int c = riletto;
+    riletto = -1;
+    if (c < 0) c = tasto_dal_terminale(f);
+    const int r = filtra(f, c);
+    if (r != -1) return r;
   }
 }
 
 int in_attesa() {
-  if (coda_inizio < coda_fine) return 1;
-  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-  return poll(&p, 1, 0) > 0;
+  if (coda_inizio < coda_fine || riletto >= 0) return 1;
+  return ingresso_pronto() ? 1 : 0;
 }
 
 char* nessun_nome(const char* /*testo*/, int /*stato*/) {
   return nullptr;
+}
+
+bool variabile_accesa(const char* nome) {
+  const char* v = rl_variable_value(nome);
+  return v != nullptr && std::strcmp(v, "on") == 0;
+}
+
+// Un carattere di s (n byte al massimo) come carattere largo, minuscolo; un byte che non
+// fa una lettera vale da se'. Restituisce quanti byte ha preso.
+std::size_t minuscolo(const char* s, std::size_t n, bool trattini, wint_t* c) {
+  std::mbstate_t stato;
+  std::memset(&stato, 0, sizeof stato);
+  wchar_t w = 0;
+  std::size_t k = std::mbrtowc(&w, s, n, &stato);
+  if (k == 0 || k > n) {
+    k = 1;
+    w = static_cast<wchar_t>(static_cast<unsigned char>(*s) | 0x110000);  // mai una lettera
+  }
+  *c = std::towlower(static_cast<wint_t>(w));
+  if (trattini && *c == L'-') *c = L'_';
+  return k;
+}
+
+// Vero se parola comincia con i primi n byte di testo, come vuole completion-ignore-case:
+// maiuscole e minuscole uguali anche per le lettere accentate, e con completion-map-case
+// anche "-" e "_".
+bool comincia_con(const char* parola, const char* testo, std::size_t n) {
+  if (!variabile_accesa("completion-ignore-case")) return std::strncmp(parola, testo, n) == 0;
+  const bool trattini = variabile_accesa("completion-map-case");
+  std::size_t i = 0;
+  std::size_t j = 0;
+  const std::size_t m = std::strlen(parola);
+  while (j < n) {
+    if (i >= m) return false;
+    wint_t a = 0;
+    wint_t b = 0;
+    i += minuscolo(parola + i, m - i, trattini, &a);
+    j += minuscolo(testo + j, n - j, trattini, &b);
+    if (a != b) return false;
+  }
+  return true;
 }
 
 char* prossima_parola(const char* testo, int stato) {
@@ -200,7 +433,7 @@ char* prossima_parola(const char* testo, int stato) {
   const std::size_t n = std::strlen(testo);
   for (const char* p = completamento(k); p != nullptr; p = completamento(k)) {
     ++k;
-    if (*p != '\0' && std::strncmp(p, testo, n) == 0) return strdup(p);
+    if (*p != '\0' && comincia_con(p, testo, n)) return strdup(p);
   }
   return nullptr;
 }
@@ -226,16 +459,76 @@ void lega_tab() {
   rl_bind_key_in_map('\t', tab, rl_get_keymap_by_name("vi-insert"));
 }
 
-void lega_tasti() {
-  // Una riga incollata deve valere come righe battute una per una.
-  rl_variable_bind("enable-bracketed-paste", "off");
+void imponi_impostazioni();
+
+// Il file di Readline e i suoi $include, prima di darli a Readline: una catena senza fine
+// finirebbe la pila.
+bool inputrc_sicuro() {
+  return inclusioni_limitate(inputrc, std::getenv("HOME"));
+}
+
+// C-x C-r rilegge l'inputrc: poi le impostazioni del programma tornano a valere.
+int rileggi(int quanti, int tasto) {
+  if (!inputrc_sicuro()) {
+    rl_ding();
+    return 0;
+  }
+  rl_re_read_init_file(quanti, tasto);
+  imponi_impostazioni();
+  return 0;
+}
+
+// Al posto di ogni legame di una funzione, in ogni mappa, un'altra.
+void sostituisci(rl_command_func_t* vecchia, rl_command_func_t* nuova) {
+  for (const char* nome : kMappe) {
+    Keymap mappa = rl_get_keymap_by_name(nome);
+    char** sequenze = rl_invoking_keyseqs_in_map(vecchia, mappa);
+    if (sequenze == nullptr) continue;
+    for (char** s = sequenze; *s != nullptr; ++s) {
+      if (nuova != nullptr) rl_bind_keyseq_in_map(*s, nuova, mappa);
+      std::free(*s);
+    }
+    std::free(static_cast<void*>(sequenze));
+    if (nuova == nullptr) rl_unbind_function_in_map(vecchia, mappa);
+  }
+}
+
+// Dopo ogni lettura dell'inputrc: quello che il programma non lascia all'utente.
+void imponi_impostazioni() {
+  for (const auto& v : kImposte) rl_variable_bind(v[0], v[1]);
+  if (codifica.a_un_byte)
+    for (const auto& v : kAUnByte) rl_variable_bind(v[0], v[1]);
+  scorrimento_utente = variabile_accesa("horizontal-scroll-mode");
+  imponi_scorrimento();
+  // I segni di un'incollatura restano sequenze che non fanno nulla: il filtro le scarta.
+  sostituisci(rl_bracketed_paste_begin, nullptr);
+  // L'espansione di ~utente cercherebbe nel database degli utenti.
+  sostituisci(rl_tilde_expand, nullptr);
+  sostituisci(rl_vi_tilde_expand, nullptr);
+  sostituisci(rl_re_read_init_file, rileggi);
   for (const char* t : kTastiMuti) lega_dappertutto(t, nulla);
   lega_dappertutto("\x0c", ridisegna);
 }
 
-// L'invito come lo deve sapere Readline per ridisegnare: l'ultima riga scritta, con ogni
-// tabulazione fatta di spazi fino alla colonna seguente. Le tabulazioni vere nell'invito
-// di Readline rovinano lo schermo quando si modifica una riga che va a capo.
+// Prima che Readline prepari il terminale: incollare tra parentesi resta spento, qualunque
+// cosa abbia detto l'inputrc.
+void prepara_terminale(int meta) {
+  rl_variable_bind("enable-bracketed-paste", "off");
+  rl_prep_terminal(meta);
+}
+
+// ~utente resta com'e', anche in un $include dell'inputrc: nessuna ricerca fra gli utenti.
+char* tilde_letterale(char* utente) {
+  const std::size_t n = std::strlen(utente);
+  auto* r = static_cast<char*>(std::malloc(n + 2));
+  if (r == nullptr) return nullptr;
+  r[0] = '~';
+  std::memcpy(r + 1, utente, n + 1);
+  return r;
+}
+
+// L'invito come lo deve sapere Readline per ridisegnare: l'ultima riga scritta, senza i
+// caratteri che non occupano posto (l'uscita ha gia' fatto spazi delle tabulazioni).
 const char* prepara_invito() {
   std::size_t n = 0;
   const char* r = uscita_ultima_riga(&n);
@@ -263,16 +556,17 @@ void ricorda(const char* testo) {
 }
 
 bool nuova_riga() {
+  // L'invito va a video con spazi al posto delle tabulazioni: una tabulazione in fondo a
+  // una finestra stretta non va a capo, e Readline non saprebbe piu' dov'e' il cursore.
+  uscita_invito_senza_tabulazioni();
   svuota_uscita();
-  // Una ripresa di prima l'ha gia' ridisegnata la pausa; una finestra cambiata si misura.
+  // Una ripresa di prima l'ha gia' ridisegnata la pausa; la finestra si misura sempre.
   ripreso = 0;
-  if (ridimensionato != 0) {
-    ridimensionato = 0;
-    rl_reset_screen_size();
-  }
+  ridimensionato = 0;
+  misura_finestra();
   lega_tab();
-  rl_already_prompted = 1;  // l'invito e' gia' a video, tabulazioni comprese
-  terminale_proteggi(azzeramento);
+  rl_already_prompted = 1;  // l'invito e' gia' a video
+  terminale_proteggi(voce.azzeramento);
   riga = readline(prepara_invito());
   terminale_fine_protezione();
   if (riga == nullptr) return false;
@@ -284,48 +578,63 @@ bool nuova_riga() {
   return true;
 }
 
-bool terminale_adatto() {
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
-  char voce[4096];
-  return tgetent(voce, term) == 1;  // senza la voce di terminfo, solo righe semplici
-}
-
-// Le sequenze si leggono ora: un gestore di segnali puo' solo scriverle.
-void prepara_azzeramento() {
-  char area[256];
-  char* libero = area;
-  std::size_t k = 0;
-  for (const char* voce : kSpegni) {
-    const char* v = tgetstr(voce, &libero);
-    if (v == nullptr) continue;  // il terminale non ha questa modalita'
-    const std::size_t n = std::strlen(v);
-    if (k + n >= sizeof azzeramento) continue;
-    std::memcpy(azzeramento + k, v, n);
-    k += n;
+// Il file che Readline leggera': INPUTRC, poi ~/.inputrc se c'e', poi /etc/inputrc.
+void scegli_inputrc() {
+  const char* casa = std::getenv("HOME");
+  const char* scelto = std::getenv("INPUTRC");
+  char nella_casa[sizeof inputrc];
+  // Senza HOME Readline cercherebbe ~ negli utenti del sistema; INPUTRC vuoto vale non dato.
+  if (casa == nullptr && (scelto == nullptr || *scelto == '\0')) {
+    setenv("INPUTRC", "/etc/inputrc", 1);
+    scelto = "/etc/inputrc";
   }
-  azzeramento[k] = '\0';
+  if (scelto == nullptr || *scelto == '\0') {
+    (void)std::snprintf(nella_casa, sizeof nella_casa, "%s/.inputrc", casa);
+    scelto = access(nella_casa, R_OK) == 0 ? nella_casa : "/etc/inputrc";
+  }
+  (void)std::snprintf(inputrc, sizeof inputrc, "%s", scelto);
+  if (inputrc_sicuro()) return;
+  (void)std::snprintf(avviso, sizeof avviso,
+                      "registro: %s include se stesso, o più di %d file uno dentro l'altro: "
+                      "il programma parte senza quelle impostazioni di Readline.\n",
+                      inputrc, kInclusioniMassime);
+  avviso_dato = false;
+  const bool sistema =
+      std::strcmp(inputrc, "/etc/inputrc") != 0 && inclusioni_limitate("/etc/inputrc", casa);
+  (void)std::snprintf(inputrc, sizeof inputrc, "%s", sistema ? "/etc/inputrc" : "/dev/null");
+  setenv("INPUTRC", inputrc, 1);
 }
 
 void prepara_readline() {
-  // Readline rimette la lingua dall'ambiente a ogni riga: la si fissa li'.
-  setenv("LC_ALL", kCaratteri, 1);
-  // Senza HOME Readline cercherebbe ~ negli utenti del sistema (getpwuid).
-  if (std::getenv("HOME") == nullptr) setenv("INPUTRC", "/etc/inputrc", 0);
+  // Readline rimette la lingua dall'ambiente a ogni riga: la si fissa li'. In C ogni byte
+  // e' un carattere; C.UTF-8 nella glibc e' incorporata.
+  const char* lingua = codifica.a_un_byte ? "C" : "C.UTF-8";
+  setenv("LC_ALL", lingua, 1);
+  scegli_inputrc();
+  colonne_ambiente = misura_dall_ambiente("COLUMNS");
+  righe_ambiente = misura_dall_ambiente("LINES");
+  misura_finestra();
   rl_readline_name = "registro";
+  if (semplice) rl_terminal_name = "dumb";
   rl_instream = stdin;
   rl_outstream = stdout;
   rl_change_environment = 0;
+  rl_prefer_env_winsize = 1;
+  // I segnali che terminano il programma li gestisce il terminale, subito: Readline li
+  // rimanda, e uno arrivato dopo il suo ultimo controllo andrebbe perso.
+  rl_catch_signals = 0;
+  tilde_expansion_preexpansion_hook = tilde_letterale;
+  rl_prep_term_function = prepara_terminale;
   rl_initialize();
-  prepara_azzeramento();
-  // Nella glibc C.UTF-8 e' incorporata; se mancasse, Readline conterebbe byte e non lettere.
-  (void)std::setlocale(LC_CTYPE, kCaratteri);
-  lega_tasti();
+  pronta = true;
+  (void)std::setlocale(LC_CTYPE, lingua);
   rl_getc_function = filtra_tasti;
   rl_input_available_hook = in_attesa;
   rl_attempted_completion_function = completa;
   rl_completion_entry_function = nessun_nome;
   rl_completer_word_break_characters = "";  // la parola e' la riga intera
+  imponi_impostazioni();
+  misura_finestra();
   using_history();
   stifle_history(kRigheInCronologia);
 }
@@ -343,11 +652,36 @@ void intercetta_video() {
   sigaction(SIGWINCH, &a, nullptr);
 }
 
+// Il terminale per Readline: quello di TERM se terminfo lo conosce e le sue sequenze si
+// possono copiare, altrimenti uno senza sequenze. Falso se nemmeno quello e' sicuro.
+bool scegli_terminale() {
+  const char* term = std::getenv("TERM");
+  const bool nominato = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  if (nominato) voce = leggi_voce(term);
+  if (voce.trovata && voce.sicura) return true;
+  voce = VoceTerminale();
+  semplice = true;
+  const VoceTerminale muto = leggi_voce("dumb");
+  return !muto.trovata || muto.sicura;
+}
+
+void leggi_fine_ingresso() {
+  struct termios t;
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  const cc_t c = t.c_cc[VEOF];
+  if (c != _POSIX_VDISABLE) fine_ingresso = c;
+}
+
 }  // namespace
 
 void modifica_avvia() {
-  attiva = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && terminale_adatto();
-  if (!attiva) return;
+  // Emacs manda righe intere e ne fa l'eco da se', come per la shell.
+  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1 || std::getenv("INSIDE_EMACS"))
+    return;
+  codifica = terminale_codifica();
+  if (!scegli_terminale()) return;
+  attiva = true;
+  leggi_fine_ingresso();
   prepara_readline();
   intercetta_video();
   uscita_tieni_schermata();
@@ -355,6 +689,12 @@ void modifica_avvia() {
 
 bool modifica_attiva() {
   return attiva;
+}
+
+const char* modifica_avviso() {
+  if (avviso_dato) return nullptr;
+  avviso_dato = true;
+  return avviso;
 }
 
 std::size_t modifica_leggi(char* buf, std::size_t n) {

@@ -12,6 +12,10 @@ using Parole = const char* (*)(int k);
 /// sono un terminale che la sa mostrare.
 void modifica_avvia();
 
+/// Un avviso da mostrare prima della prima schermata (un inputrc che include se stesso),
+/// una volta sola; poi nullptr.
+const char* modifica_avviso();
+
 /// Vero se le righe nuove arrivano dalla modifica.
 bool modifica_attiva();
 

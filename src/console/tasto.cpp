@@ -12,11 +12,12 @@ int seguito_utf8(unsigned char primo) {
 
 }  // namespace
 
-Tasto::Tasto(unsigned char primo) noexcept {
+Tasto::Tasto(unsigned char primo, bool a_un_byte) noexcept {
   if (primo == 0x1b) {
     stato_ = Stato::esc;
     return;
   }
+  if (a_un_byte) return;
   mancanti_ = seguito_utf8(primo);
   if (mancanti_ == 0) return;
   stato_ = Stato::utf8;
@@ -66,5 +67,17 @@ bool Tasto::aggiungi(unsigned char c) noexcept {
       return true;
   }
   stato_ = Stato::intero;
+  return false;
+}
+
+bool SenzaSequenze::tieni(unsigned char c) noexcept {
+  if (in_sequenza_) {
+    const bool dentro = tasto_.aggiungi(c);
+    in_sequenza_ = dentro && tasto_.aperto();
+    if (dentro) return false;
+  }
+  if (c != 0x1b) return true;
+  tasto_ = Tasto(c);
+  in_sequenza_ = true;
   return false;
 }

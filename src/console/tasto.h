@@ -11,8 +11,9 @@ constexpr int kAttesaSeguitoMs = 100;
 /// Un byte che non completa il tasto non gli appartiene e resta a chi legge l'ingresso.
 class Tasto {
  public:
-  /// Un tasto che comincia con il byte primo.
-  explicit Tasto(unsigned char primo) noexcept;
+  /// Un tasto che comincia con il byte primo. Con a_un_byte ogni byte che non sia ESC e'
+  /// un tasto intero (una codifica come ISO-8859-1), altrimenti i byte alti sono UTF-8.
+  explicit Tasto(unsigned char primo, bool a_un_byte = false) noexcept;
 
   /// Vero se il tasto puo' continuare con altri byte; falso se e' gia' intero.
   bool aperto() const noexcept { return stato_ != Stato::intero; }
@@ -28,4 +29,16 @@ class Tasto {
   int mancanti_ = 0;             // byte di seguito che mancano alla lettera UTF-8
   unsigned char minimo_ = 0x80;  // l'intervallo del prossimo byte di seguito
   unsigned char massimo_ = 0xbf;
+};
+
+/// Toglie da una riga letta senza modifica le sequenze dei tasti speciali (CSI e SS3) e gli
+/// ESC da soli, byte per byte: nessun byte di un tasto speciale diventa un dato.
+class SenzaSequenze {
+ public:
+  /// Vero se il byte c resta nella riga.
+  bool tieni(unsigned char c) noexcept;
+
+ private:
+  bool in_sequenza_ = false;
+  Tasto tasto_{0};
 };

@@ -87,3 +87,40 @@ TEST(Tasto, ChiusoNonPrendePiuNulla) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quello che resta di una riga battuta senza modifica.
+std::string senza_sequenze(const std::string& riga) {
+  SenzaSequenze filtro;
+  std::string r;
+  for (const char c : riga)
+    if (filtro.tieni(static_cast<unsigned char>(c))) r += c;
+  return r;
+}
+
+TEST(SenzaSequenze, NessunByteDiUnTastoSpecialeResta) {
+  const Caso casi[] = {
+      {"Rosi\x1b[Ds\n", 0, "freccia a sinistra"},
+      {"Ro\x1bOHssi\n", 0, "Home in SS3"},
+      {"Ros\x1b[15;2~si\n", 0, "Maiuscole-F5"},
+      {"\x1b"
+       "Rossi\n",
+       0, "ESC da solo davanti a una lettera"},
+      {"Rossi\x1b\n", 0, "ESC in fondo"},
+      {"Ros\x1b[1;5\nsi", 0, "una sequenza interrotta dall'a capo"},
+  };
+  const char* attesi[] = {"Rosis\n", "Rossi\n", "Rossi\n", "Rossi\n", "Rossi\n", "Ros\nsi"};
+  for (std::size_t k = 0; k < std::size(casi); ++k)
+    EXPECT_EQ(senza_sequenze(casi[k].byte), attesi[k]) << casi[k].perche;
+  EXPECT_EQ(senza_sequenze(std::string("Ros\x1b[") + std::string(200, '1') + "~si"), "Rossi");
+}
+
+TEST(Tasto, AUnByteOgniByteAltoEUnTasto) {
+  Tasto t(0xc3, true);
+  EXPECT_FALSE(t.aperto());
+  Tasto esc(0x1b, true);
+  EXPECT_TRUE(esc.aperto());
+}
+
+}  // namespace

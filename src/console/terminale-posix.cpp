@@ -1,4 +1,5 @@
 // Terminale POSIX: termios per l'attesa di un tasto, sequenze ANSI per pulire lo schermo.
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -6,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,9 +22,13 @@ namespace {
 const char kCursoreInAlto[] = "\x1b[H";
 const char kCancellaVideo[] = "\x1b[2J";
 const char kCancellaScorrimento[] = "\x1b[3J";  // anche le righe uscite dal video
+const unsigned char kRidisegna = 0x0c;          // Ctrl-L
 
 bool ingresso_tty = false;
+bool uscita_tty = false;
 bool uscita_video = false;
+Codifica codifica;
+SenzaSequenze senza_sequenze;  // le righe lette senza modifica
 
 // Quello che una lettura dal terminale ha trovato dopo qualche byte (la fine, un guasto)
 // e che quindi restituisce la lettura seguente; 1 se non c'e' nulla in sospeso.
@@ -205,6 +212,7 @@ std::size_t leggi_riga_terminale(char* buf, std::size_t n) {
       in_sospeso = r;
       break;
     }
+    if (!senza_sequenze.tieni(static_cast<unsigned char>(buf[k]))) continue;
     if (buf[k++] == '\n' || !terminale_ingresso_pronto()) break;
   }
   return k;
@@ -250,7 +258,7 @@ void attendi_tasto(void (*al_riprendere)()) {
 // Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto; il
 // primo che non lo e' va in avanzo. Restituisce quanti byte sono in avanzo.
 std::size_t finisci_tasto(unsigned char primo, char* avanzo, std::size_t cap) {
-  Tasto tasto(primo);
+  Tasto tasto(primo, codifica.a_un_byte);
   unsigned char c;
   while (cap > 0 && tasto.aperto() && attendi(STDIN_FILENO, POLLIN, kAttesaSeguitoMs) &&
          leggi_ingresso(&c, 1) == 1) {
@@ -262,12 +270,42 @@ std::size_t finisci_tasto(unsigned char primo, char* avanzo, std::size_t cap) {
   return 0;
 }
 
+// Il nome della codifica nel nome di una lingua ("it_IT.ISO-8859-1@euro"), in dest.
+void codifica_nel_nome(const char* lingua, char* dest, std::size_t cap) {
+  const char* punto = std::strchr(lingua, '.');
+  dest[0] = '\0';
+  if (punto == nullptr) return;
+  (void)std::snprintf(dest, cap, "%.*s", static_cast<int>(std::strcspn(punto + 1, "@")), punto + 1);
+}
+
+// La codifica della tastiera e del video come la dice l'ambiente, prima che il programma
+// fissi la sua lingua. Se la lingua non e' installata, dal suo nome.
+Codifica codifica_dell_ambiente() {
+  char nome[64] = "";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    (void)std::snprintf(nome, sizeof nome, "%s", nl_langinfo(CODESET));
+  } else {
+    for (const char* variabile : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* v = std::getenv(variabile);
+      if (v == nullptr || *v == '\0') continue;
+      codifica_nel_nome(v, nome, sizeof nome);
+      break;
+    }
+  }
+  (void)std::setlocale(LC_CTYPE, "C");  // il programma conta byte e caratteri da se'
+  return codifica_da_nome(nome);
+}
+
 }  // namespace
 
 void terminale_avvia() {
   ingresso_tty = isatty(STDIN_FILENO) == 1;
+  uscita_tty = isatty(STDOUT_FILENO) == 1;
   const char* term = std::getenv("TERM");
-  uscita_video = isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+  // Senza TERM, o vuoto, nessuno sa quali sequenze capisca il terminale: come per dumb.
+  const bool sa_pulire = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  uscita_video = uscita_tty && sa_pulire;
+  if (ingresso_tty || uscita_tty) codifica = codifica_dell_ambiente();
   // Il terminale torna com'era anche se il programma finisce durante un'attesa.
   (void)std::atexit(terminale_ripristina);
 }
@@ -294,6 +332,14 @@ void terminale_scrivi_errore(const char* testo) {
   (void)scrivi_tutto(STDERR_FILENO, testo, std::strlen(testo));  // non c'e' altri a cui dirlo
 }
 
+bool terminale_uscita_interattiva() {
+  return uscita_tty;
+}
+
+Codifica terminale_codifica() {
+  return codifica;
+}
+
 bool terminale_uscita_video() {
   return uscita_video;
 }
@@ -313,8 +359,15 @@ std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap, void (*al_rip
     terminale_ripristina();
     return 0;
   }
-  attendi_tasto(al_riprendere);
-  if (leggi_ingresso(&c, 1) == 1) n = finisci_tasto(c, avanzo, cap);
+  // Ctrl-L alla pausa ridisegna la schermata, come a una riga, e la pausa attende ancora.
+  bool letto = false;
+  for (;;) {
+    attendi_tasto(al_riprendere);
+    letto = leggi_ingresso(&c, 1) == 1;
+    if (!letto || c != kRidisegna) break;
+    al_riprendere();
+  }
+  if (letto) n = finisci_tasto(c, avanzo, cap);
   terminale_ripristina();
   return n;
 }

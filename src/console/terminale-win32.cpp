@@ -217,3 +217,11 @@ std::size_t terminale_attendi_tasto(char* /*avanzo*/, std::size_t /*cap*/,
 }
 
 void terminale_ripristina() {}
+
+bool terminale_uscita_interattiva() {
+  return uscita_console;
+}
+
+Codifica terminale_codifica() {
+  return codifica_da_tabella(GetConsoleOutputCP());
+}

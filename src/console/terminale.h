@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "console/visibile.h"
+
 /// Da chiamare una volta all'avvio: guarda che cosa sono ingresso e uscita.
 void terminale_avvia();
 
@@ -26,6 +28,13 @@ bool terminale_scrivi(const char* buf, std::size_t n);
 
 /// Scrive un messaggio sull'errore standard, senza buffer e senza controlli.
 void terminale_scrivi_errore(const char* testo);
+
+/// Vero se l'uscita standard e' un terminale (anche uno che non si sa pulire).
+bool terminale_uscita_interattiva();
+
+/// La codifica dei caratteri del terminale: dalla lingua dell'ambiente su POSIX, dalla
+/// tabella codici della console su Windows.
+Codifica terminale_codifica();
 
 /// Vero se l'uscita standard e' un video che si puo' pulire.
 bool terminale_uscita_video();

@@ -71,6 +71,33 @@ const char* uscita_ultima_riga(std::size_t* n) {
   return schermata + k;
 }
 
+void uscita_invito_senza_tabulazioni() {
+  if (!tieni) return;
+  std::size_t inizio = in_attesa.usati;
+  while (inizio > da_copiare && in_attesa.byte[inizio - 1] != '\n') --inizio;
+  // Cominciata in una scrittura di prima, la riga e' gia' a video com'e'.
+  const bool a_capo =
+      inizio > da_copiare || in_schermata == 0 || schermata[in_schermata - 1] == '\n';
+  const std::size_t n = in_attesa.usati - inizio;
+  if (!a_capo || std::memchr(in_attesa.byte + inizio, '\t', n) == nullptr) return;
+  char riga[1024];
+  std::size_t k = 0;
+  std::size_t colonna = 0;
+  for (std::size_t i = inizio; i < in_attesa.usati; ++i) {
+    if (k + 8 >= sizeof riga) return;  // nessun invito e' cosi' lungo: resta com'e'
+    const char c = in_attesa.byte[i];
+    if (c != '\t') {
+      riga[k++] = c;
+      if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++colonna;
+      continue;
+    }
+    do riga[k++] = ' ';
+    while (++colonna % 8 != 0);
+  }
+  in_attesa.usati = inizio;
+  scrivi(riga, k);
+}
+
 namespace {
 
 void ridisegna(bool con_invito) {
@@ -79,7 +106,12 @@ void ridisegna(bool con_invito) {
   std::size_t invito = 0;
   if (!con_invito) (void)uscita_ultima_riga(&invito);
   const std::size_t n = in_schermata - invito;
-  terminale_pulisci();           // la modifica della riga c'e' solo su un video
+  // Senza sequenze per pulire (TERM=dumb) il salto pagina, come a ogni schermata.
+  if (terminale_uscita_video()) {
+    terminale_pulisci();
+  } else {
+    scrivi("\f");
+  }
   da_copiare = in_attesa.usati;  // la pulizia va a video ma non e' parte della schermata
   svuota_uscita();
   if (!terminale_scrivi(schermata, n)) uscita_perduta();

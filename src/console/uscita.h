@@ -53,6 +53,11 @@ void uscita_nuova_schermata();
 /// Aggiunge alla copia della schermata n byte che il terminale ha mostrato da se' (l'eco).
 void uscita_aggiungi_eco(const char* testo, std::size_t n);
 
+/// Nell'uscita in attesa, l'ultima riga non finita (l'invito) con spazi al posto delle
+/// tabulazioni, fino alla colonna che la tabulazione raggiungerebbe. Solo se tiene copia
+/// della schermata, e solo se la riga e' tutta in attesa.
+void uscita_invito_senza_tabulazioni();
+
 /// L'ultima riga non finita della schermata (l'invito in attesa di risposta): n byte.
 const char* uscita_ultima_riga(std::size_t* n);
 

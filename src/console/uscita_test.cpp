@@ -80,10 +80,10 @@ std::string scritto(Azione azione) {
 
 // Ctrl-L: si pulisce il video e si riscrive la schermata dall'ultima pulizia, anche quello che
 // non era ancora andato a video, e nient'altro. Qui l'uscita non e' un video: la pulizia di
-// una schermata e' il salto pagina.
+// una schermata e' il salto pagina, anche quella del ridisegno (come con TERM=dumb).
 TEST(Uscita, RidisegnaLaSchermataDallUltimaPulizia) {
   uscita_tieni_schermata();
-  const std::string pulizia = scritto([] { terminale_pulisci(); });
+  const std::string pulizia = "\f";
   const std::string letto = scritto([] {
     scrivi("vecchia\n");
     pulisci_schermo();
@@ -99,7 +99,7 @@ TEST(Uscita, RidisegnaLaSchermataDallUltimaPulizia) {
 // prima dell'ultima riga, anche se l'invito non era ancora a video.
 TEST(Uscita, RidisegnaSenzaInvitoSiFermaPrimaDellUltimaRiga) {
   uscita_tieni_schermata();
-  const std::string pulizia = scritto([] { terminale_pulisci(); });
+  const std::string pulizia = "\f";
   const std::string letto = scritto([] {
     pulisci_schermo();
     scrivi("Menu'\n");
@@ -108,6 +108,21 @@ TEST(Uscita, RidisegnaSenzaInvitoSiFermaPrimaDellUltimaRiga) {
     uscita_ridisegna_senza_invito();
   });
   EXPECT_EQ(letto, "\fMenu'\n\tScelta : " + pulizia + "Menu'\n");
+}
+
+// Alla riga dell'invito le tabulazioni diventano spazi fino alla loro colonna, come le
+// conta Readline; le righe prima restano com'erano.
+TEST(Uscita, LInvitoSenzaTabulazioni) {
+  uscita_tieni_schermata();
+  const std::string letto = scritto([] {
+    pulisci_schermo();
+    scrivi("\tTitolo\n\tNome : \t\xc3\xa8:\t");
+    uscita_invito_senza_tabulazioni();
+  });
+  EXPECT_EQ(letto, "\f\tTitolo\n        Nome :  \xc3\xa8:      ");
+  std::size_t n = 0;
+  const char* riga = uscita_ultima_riga(&n);
+  EXPECT_EQ(std::string(riga, n), "        Nome :  \xc3\xa8:      ");
 }
 
 // Un pezzo che non ci sta nel buffer arriva intero, in ordine, fra quello che c'era prima e

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/ingresso.h"
+#include "console/visibile.h"
 #include "mainloop/crediti.h"
 #include "register/registro.h"
 
@@ -25,7 +26,7 @@ void menu() {
   pulisci_schermo();
   // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
-  scrivi(nomescuola.str());
+  scrivi_visibile(nomescuola.str());
   scrivi("\n\n");
   scrivi("\n\t\t\tMenu' principale\n\n\n");
   scrivi("\t- I - inserisci l'elenco degli alunni\n\n");

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "console/uscita.h"
+#include "console/visibile.h"
 
 testo<39> nomescuola;
 scheda alunno[kMassimoAlunni];
@@ -16,11 +17,11 @@ void conta_apertura() {
 
 void scrivi_scheda(const scheda& s, const char* etichetta_cognome) {
   scrivi(etichetta_cognome);
-  scrivi(s.cognome.str());
+  scrivi_visibile(s.cognome.str());
   scrivi("\n\tNome : ");
-  scrivi(s.nome.str());
+  scrivi_visibile(s.nome.str());
   scrivi("\n\tClasse : ");
-  scrivi(s.classe.str());
+  scrivi_visibile(s.classe.str());
   scrivi("\n\tVoto : ");
-  scrivi(s.voto.str());
+  scrivi_visibile(s.voto.str());
 }

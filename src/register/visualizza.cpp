@@ -1,6 +1,7 @@
 #include "register/visualizza.h"
 
 #include "console/console.h"
+#include "console/visibile.h"
 #include "register/registro.h"
 
 namespace {
@@ -18,7 +19,7 @@ void mostra(int i) {
 void visualizza() {
   pulisci_schermo();
   scrivi("\n\t\tElenco completo degli alunni della scuola - ");
-  scrivi(nomescuola.str());
+  scrivi_visibile(nomescuola.str());
   scrivi(" -\n\n\t\t");
   for (int i = 0; i < numero; ++i) {
     mostra(i);
