@@ -371,6 +371,7 @@ int filtra_tasti(FILE* f) {
     if (coda_inizio < coda_fine) return static_cast<unsigned char>(in_coda[coda_inizio++]);
     int c = riletto;
     riletto = -1;
+    if (c < 0) c = terminale_riletto();
     if (c < 0) c = tasto_dal_terminale(f);
     const int r = filtra(f, c);
     if (r != -1) return r;
@@ -527,8 +528,8 @@ char* tilde_letterale(char* utente) {
   return r;
 }
 
-// L'invito come lo deve sapere Readline per ridisegnare: l'ultima riga scritta, senza i
-// caratteri che non occupano posto (l'uscita ha gia' fatto spazi delle tabulazioni).
+// L'invito come lo scrive Readline: l'ultima riga della schermata, con ogni tabulazione
+// fatta di spazi fino alla colonna seguente e senza i caratteri che non occupano posto.
 const char* prepara_invito() {
   std::size_t n = 0;
   const char* r = uscita_ultima_riga(&n);
@@ -556,19 +557,20 @@ void ricorda(const char* testo) {
 }
 
 bool nuova_riga() {
-  // L'invito va a video con spazi al posto delle tabulazioni: una tabulazione in fondo a
-  // una finestra stretta non va a capo, e Readline non saprebbe piu' dov'e' il cursore.
-  uscita_invito_senza_tabulazioni();
-  svuota_uscita();
+  // L'invito lo scrive Readline, con spazi al posto delle tabulazioni: solo cosi' sa dove va
+  // a capo in una finestra piu' stretta, e dov'e' il cursore. Va a video insieme al resto.
+  uscita_togli_invito();
   // Una ripresa di prima l'ha gia' ridisegnata la pausa; la finestra si misura sempre.
   ripreso = 0;
   ridimensionato = 0;
   misura_finestra();
   lega_tab();
-  rl_already_prompted = 1;  // l'invito e' gia' a video
   terminale_proteggi(voce.azzeramento);
   riga = readline(prepara_invito());
   terminale_fine_protezione();
+  // Un byte letto dopo la riga (dietro un "\r") e' di chi legge dopo, anche di una pausa.
+  if (riletto >= 0) terminale_rimetti(static_cast<unsigned char>(riletto));
+  riletto = -1;
   if (riga == nullptr) return false;
   ricorda(riga);
   lunghezza = std::strlen(riga);
@@ -576,6 +578,20 @@ bool nuova_riga() {
   uscita_aggiungi_eco(riga, lunghezza);
   uscita_aggiungi_eco("\n", 1);
   return true;
+}
+
+// Quello che Readline scrive va a video nella stessa scrittura dell'uscita in attesa.
+ssize_t scrivi_per_readline(void* /*cookie*/, const char* byte, std::size_t n) {
+  uscita_scrivi_della_modifica(byte, n);
+  return static_cast<ssize_t>(n);
+}
+
+FILE* uscita_di_readline() {
+  cookie_io_functions_t funzioni;
+  std::memset(&funzioni, 0, sizeof funzioni);
+  funzioni.write = scrivi_per_readline;
+  FILE* f = fopencookie(nullptr, "w", funzioni);
+  return f != nullptr ? f : stdout;
 }
 
 // Il file che Readline leggera': INPUTRC, poi ~/.inputrc se c'e', poi /etc/inputrc.
@@ -617,7 +633,7 @@ void prepara_readline() {
   rl_readline_name = "registro";
   if (semplice) rl_terminal_name = "dumb";
   rl_instream = stdin;
-  rl_outstream = stdout;
+  rl_outstream = uscita_di_readline();
   rl_change_environment = 0;
   rl_prefer_env_winsize = 1;
   // I segnali che terminano il programma li gestisce il terminale, subito: Readline li

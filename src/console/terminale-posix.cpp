@@ -29,6 +29,7 @@ bool uscita_tty = false;
 bool uscita_video = false;
 Codifica codifica;
 SenzaSequenze senza_sequenze;  // le righe lette senza modifica
+int rimesso = -1;              // un byte letto oltre una riga, per chi legge dopo
 
 // Quello che una lettura dal terminale ha trovato dopo qualche byte (la fine, un guasto)
 // e che quindi restituisce la lettura seguente; 1 se non c'e' nulla in sospeso.
@@ -257,17 +258,37 @@ void attendi_tasto(void (*al_riprendere)()) {
 
 // Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto; il
 // primo che non lo e' va in avanzo. Restituisce quanti byte sono in avanzo.
-std::size_t finisci_tasto(unsigned char primo, char* avanzo, std::size_t cap) {
+// Un tasto letto intero, con i suoi primi byte.
+struct TastoLetto {
+  char byte[8] = {};
+  std::size_t n = 0;
+  bool altro = false;  // letto un byte in piu', che non e' del tasto
+  char dopo = 0;
+};
+
+// Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto; il
+// primo che non lo e' resta in dopo.
+TastoLetto finisci_tasto(unsigned char primo) {
+  TastoLetto t;
+  t.byte[t.n++] = static_cast<char>(primo);
   Tasto tasto(primo, codifica.a_un_byte);
   unsigned char c;
-  while (cap > 0 && tasto.aperto() && attendi(STDIN_FILENO, POLLIN, kAttesaSeguitoMs) &&
+  while (tasto.aperto() && attendi(STDIN_FILENO, POLLIN, kAttesaSeguitoMs) &&
          leggi_ingresso(&c, 1) == 1) {
     if (!tasto.aggiungi(c)) {
-      avanzo[0] = static_cast<char>(c);
-      return 1;
+      t.altro = true;
+      t.dopo = static_cast<char>(c);
+      break;
     }
+    if (t.n < sizeof t.byte) t.byte[t.n++] = static_cast<char>(c);
   }
-  return 0;
+  return t;
+}
+
+// I segni di un'incollatura tra parentesi non sono un tasto premuto.
+bool segno_di_incollatura(const TastoLetto& t) {
+  return t.n == 6 &&
+         (std::memcmp(t.byte, "\x1b[200~", 6) == 0 || std::memcmp(t.byte, "\x1b[201~", 6) == 0);
 }
 
 // Il nome della codifica nel nome di una lingua ("it_IT.ISO-8859-1@euro"), in dest.
@@ -359,17 +380,39 @@ std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap, void (*al_rip
     terminale_ripristina();
     return 0;
   }
-  // Ctrl-L alla pausa ridisegna la schermata, come a una riga, e la pausa attende ancora.
-  bool letto = false;
+  // Ctrl-L alla pausa ridisegna la schermata, come a una riga, e la pausa attende ancora;
+  // cosi' anche dopo i segni di un'incollatura.
   for (;;) {
-    attendi_tasto(al_riprendere);
-    letto = leggi_ingresso(&c, 1) == 1;
-    if (!letto || c != kRidisegna) break;
-    al_riprendere();
+    if (rimesso >= 0) {
+      c = static_cast<unsigned char>(terminale_riletto());
+    } else {
+      attendi_tasto(al_riprendere);
+      if (leggi_ingresso(&c, 1) != 1) break;
+    }
+    if (c == kRidisegna) {
+      al_riprendere();
+      continue;
+    }
+    const TastoLetto t = finisci_tasto(c);
+    if (segno_di_incollatura(t)) {
+      if (t.altro) rimesso = static_cast<unsigned char>(t.dopo);  // il tasto vero, forse
+      continue;
+    }
+    if (t.altro && cap > 0) avanzo[n++] = t.dopo;
+    break;
   }
-  if (letto) n = finisci_tasto(c, avanzo, cap);
   terminale_ripristina();
   return n;
+}
+
+void terminale_rimetti(unsigned char c) {
+  rimesso = c;
+}
+
+int terminale_riletto() {
+  const int c = rimesso;
+  rimesso = -1;
+  return c;
 }
 
 void terminale_ripristina() {

@@ -218,6 +218,12 @@ std::size_t terminale_attendi_tasto(char* /*avanzo*/, std::size_t /*cap*/,
 
 void terminale_ripristina() {}
 
+void terminale_rimetti(unsigned char /*c*/) {}
+
+int terminale_riletto() {
+  return -1;
+}
+
 bool terminale_uscita_interattiva() {
   return uscita_console;
 }

@@ -48,6 +48,13 @@ void terminale_pulisci();
 /// Se il programma riparte dopo Ctrl-Z durante l'attesa chiama al_riprendere, poi attende ancora.
 std::size_t terminale_attendi_tasto(char* avanzo, std::size_t cap, void (*al_riprendere)());
 
+/// Rimette un byte letto dal terminale oltre la fine di una riga: lo prende la prossima
+/// attesa di un tasto, o chi legge dopo (terminale_riletto).
+void terminale_rimetti(unsigned char c);
+
+/// Il byte rimesso con terminale_rimetti, tolto; -1 se non ce n'e'.
+int terminale_riletto();
+
 /// Rimette il terminale com'era all'inizio della protezione in corso (l'attesa di un tasto o
 /// terminale_proteggi) e la chiude; senza protezione non fa nulla.
 void terminale_ripristina();

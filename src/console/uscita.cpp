@@ -71,31 +71,31 @@ const char* uscita_ultima_riga(std::size_t* n) {
   return schermata + k;
 }
 
-void uscita_invito_senza_tabulazioni() {
+void uscita_togli_invito() {
   if (!tieni) return;
   std::size_t inizio = in_attesa.usati;
   while (inizio > da_copiare && in_attesa.byte[inizio - 1] != '\n') --inizio;
-  // Cominciata in una scrittura di prima, la riga e' gia' a video com'e'.
   const bool a_capo =
       inizio > da_copiare || in_schermata == 0 || schermata[in_schermata - 1] == '\n';
-  const std::size_t n = in_attesa.usati - inizio;
-  if (!a_capo || std::memchr(in_attesa.byte + inizio, '\t', n) == nullptr) return;
-  char riga[1024];
-  std::size_t k = 0;
-  std::size_t colonna = 0;
-  for (std::size_t i = inizio; i < in_attesa.usati; ++i) {
-    if (k + 8 >= sizeof riga) return;  // nessun invito e' cosi' lungo: resta com'e'
-    const char c = in_attesa.byte[i];
-    if (c != '\t') {
-      riga[k++] = c;
-      if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++colonna;
-      continue;
-    }
-    do riga[k++] = ' ';
-    while (++colonna % 8 != 0);
-  }
+  copia_in_schermata(in_attesa.byte + da_copiare, in_attesa.usati - da_copiare);
   in_attesa.usati = inizio;
-  scrivi(riga, k);
+  // Un invito cominciato in una scrittura di prima e' gia' a video: lo si riscrive da capo.
+  if (!a_capo) scrivi("\r");
+  da_copiare = in_attesa.usati;
+}
+
+void uscita_scrivi_della_modifica(const char* byte, std::size_t n) {
+  if (tieni) copia_in_schermata(in_attesa.byte + da_copiare, in_attesa.usati - da_copiare);
+  da_copiare = in_attesa.usati;
+  if (n <= sizeof in_attesa.byte - in_attesa.usati) {
+    std::memcpy(in_attesa.byte + in_attesa.usati, byte, n);
+    in_attesa.usati += n;
+    da_copiare = in_attesa.usati;  // quello della modifica non e' parte della schermata
+    svuota_uscita();
+    return;
+  }
+  svuota_uscita();
+  if (!terminale_scrivi(byte, n)) uscita_perduta();
 }
 
 namespace {

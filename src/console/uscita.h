@@ -53,10 +53,13 @@ void uscita_nuova_schermata();
 /// Aggiunge alla copia della schermata n byte che il terminale ha mostrato da se' (l'eco).
 void uscita_aggiungi_eco(const char* testo, std::size_t n);
 
-/// Nell'uscita in attesa, l'ultima riga non finita (l'invito) con spazi al posto delle
-/// tabulazioni, fino alla colonna che la tabulazione raggiungerebbe. Solo se tiene copia
-/// della schermata, e solo se la riga e' tutta in attesa.
-void uscita_invito_senza_tabulazioni();
+/// Toglie dall'uscita in attesa l'ultima riga non finita (l'invito), che resta nella copia
+/// della schermata: la scrive chi legge la riga. Solo se tiene copia della schermata.
+void uscita_togli_invito();
+
+/// Scrive subito, dopo quello che e' in attesa, n byte di chi modifica la riga: vanno a video
+/// nella stessa scrittura, ma non sono parte della schermata.
+void uscita_scrivi_della_modifica(const char* byte, std::size_t n);
 
 /// L'ultima riga non finita della schermata (l'invito in attesa di risposta): n byte.
 const char* uscita_ultima_riga(std::size_t* n);

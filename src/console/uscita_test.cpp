@@ -110,19 +110,20 @@ TEST(Uscita, RidisegnaSenzaInvitoSiFermaPrimaDellUltimaRiga) {
   EXPECT_EQ(letto, "\fMenu'\n\tScelta : " + pulizia + "Menu'\n");
 }
 
-// Alla riga dell'invito le tabulazioni diventano spazi fino alla loro colonna, come le
-// conta Readline; le righe prima restano com'erano.
-TEST(Uscita, LInvitoSenzaTabulazioni) {
+// L'invito non va a video con il resto, perche' lo scrive Readline, ma resta nella copia della
+// schermata; quello che scrive Readline va a video nella stessa scrittura e non nella copia.
+TEST(Uscita, LInvitoLoScriveLaModifica) {
   uscita_tieni_schermata();
   const std::string letto = scritto([] {
     pulisci_schermo();
-    scrivi("\tTitolo\n\tNome : \t\xc3\xa8:\t");
-    uscita_invito_senza_tabulazioni();
+    scrivi("\tTitolo\n\tNome : ");
+    uscita_togli_invito();
+    uscita_scrivi_della_modifica("        Nome : ", 15);
   });
-  EXPECT_EQ(letto, "\f\tTitolo\n        Nome :  \xc3\xa8:      ");
+  EXPECT_EQ(letto, "\f\tTitolo\n        Nome : ");
   std::size_t n = 0;
   const char* riga = uscita_ultima_riga(&n);
-  EXPECT_EQ(std::string(riga, n), "        Nome :  \xc3\xa8:      ");
+  EXPECT_EQ(std::string(riga, n), "\tNome : ");
 }
 
 // Un pezzo che non ci sta nel buffer arriva intero, in ordine, fra quello che c'era prima e

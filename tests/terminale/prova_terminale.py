@@ -27,6 +27,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from casi import Errore, controlla, esegui  # noqa: E402
 
+try:
+    import pyte  # lo schermo come lo vede chi lo guarda
+except ImportError:
+    pyte = None
+
 PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
@@ -63,7 +68,15 @@ def capo(comando, term, tubo, via_libera, ingresso, uscita, ambiente, eco, ignor
                 os.dup2(os.open(ingresso, os.O_RDONLY), 0)
             if uscita:
                 os.dup2(os.open(uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
-            env = dict(os.environ, TERM=term, **(ambiente or {}))
+            env = dict(os.environ, **(ambiente or {}))
+            env.pop("TERM", None)
+            if term is not None:
+                env["TERM"] = term
+            for nome in [n for n, v in env.items() if v is None]:
+                del env[nome]  # None nell'ambiente dato: la variabile non c'e'
+            for nome in ("COLUMNS", "LINES"):
+                if ambiente is None or nome not in ambiente:
+                    env.pop(nome, None)
             os.execvpe(comando[0], comando, env)
         os.setpgid(pid, pid)
         os.tcsetpgrp(0, pid)
@@ -88,8 +101,9 @@ def capo(comando, term, tubo, via_libera, ingresso, uscita, ambiente, eco, ignor
 
 class Sessione:
     def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
-                 ambiente=None, eco=True, ignorati=()):
-        """comando, se c'e', sostituisce il programma dopo l'emulatore."""
+                 ambiente=None, eco=True, ignorati=(), finestra=(24, 80)):
+        """comando, se c'e', sostituisce il programma dopo l'emulatore. term None: senza TERM.
+        finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura."""
         tubo_r, tubo_w = os.pipe()
         libera_r, libera_w = os.pipe()
         guida, fd = pty.fork()
@@ -99,7 +113,11 @@ class Sessione:
                  ambiente, eco, ignorati)
         os.close(tubo_w)
         self.fd, self.guida, self.tubo = fd, guida, tubo_r
-        self.modifica = MODIFICA and term == "xterm"  # Readline non c'e' con TERM=dumb o ignoto
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", finestra[0], finestra[1], 0, 0))
+        self.video = pyte.Screen(max(finestra[1], 1), max(finestra[0], 1)) if pyte else None
+        self.flusso = pyte.ByteStream(self.video) if pyte else None
+        # Readline c'e' a ogni TERM; non con INSIDE_EMACS, che manda righe intere.
+        self.modifica = MODIFICA and "INSIDE_EMACS" not in (ambiente or {})
         self.uscita = b""
         self.letto = 0  # fin dove attendi() ha gia' cercato
         self.letto_file = 0  # e attendi_file()
@@ -150,6 +168,8 @@ class Sessione:
                 dati = b""
             if f == self.fd:
                 self.uscita += dati
+                if self.flusso:
+                    self.flusso.feed(dati)
             else:
                 self.eventi += dati
         return bool(pronti)
@@ -201,6 +221,19 @@ class Sessione:
 
     def modi(self):
         return termios.tcgetattr(self.fd)
+
+    def finestra(self, righe, colonne):
+        """Cambia la misura della finestra, come la cambia chi la trascina."""
+        self.silenzio(0.1)  # quello che era gia' scritto va disegnato alla misura di prima
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", righe, colonne, 0, 0))
+        if self.video:
+            self.video.resize(righe, colonne)
+        os.kill(self.pid, signal.SIGWINCH)
+
+    def righe_a_video(self):
+        """Lo schermo come lo vede chi lo guarda, riga per riga, senza gli spazi in fondo."""
+        controlla(self.video is not None, "manca python3-pyte: eseguire con /usr/bin/python3")
+        return [r.rstrip() for r in self.video.display]
 
     def grezzo(self):
         lflag = self.modi()[3]
@@ -305,7 +338,8 @@ def caso_pulizia(programma):
     """Ogni schermata comincia pulendo: su un terminale con le sequenze, con TERM=dumb
     con un salto pagina, tante volte quante in un file per lo stesso ingresso."""
     ingresso = b"Scuola\nV\n"
-    in_file = subprocess.run([programma], input=ingresso, stdout=subprocess.PIPE).stdout
+    in_file = subprocess.run([programma], input=ingresso + b"Fine\nE\n",
+                             stdout=subprocess.PIPE).stdout
     schermate = in_file.count(b"\f")
     for term, pulizia in (("xterm", PULISCI), ("dumb", b"\f")):
         s = Sessione(programma, term)
@@ -315,10 +349,7 @@ def caso_pulizia(programma):
             s.scrivi(ingresso)
             s.attendi(PAUSA)
             s.scrivi(b"k")
-            s.attendi(NOME_SCUOLA)
-            attendi_lettura(s)  # Readline legge il Ctrl-D solo nel suo modo
-            s.scrivi(b"\x04")  # Ctrl-D a inizio riga: fine dell'ingresso
-            controlla(s.evento() == "uscito 0", "TERM=%s: la fine dell'ingresso chiude con 0" % term)
+            esci_bene(s)
             contate = s.uscita.count(pulizia)
             controlla(contate == schermate, "TERM=%s: %d pulizie per %d schermate" % (term, contate, schermate))
             controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
@@ -648,18 +679,22 @@ def caso_ridisegna(programma):
 
 
 def caso_terminale_semplice(programma):
-    """Con TERM=dumb, o un TERM che terminfo non conosce, le righe si leggono semplici e
-    Readline non scrive nulla; con TERM=dumb nessuna sequenza di controllo a video."""
-    for term in ("dumb", "terminale-inesistente"):
+    """A ogni TERM le righe si correggono: con TERM=dumb, vuoto o senza TERM nessun ESC a video
+    (la pulizia e' un salto pagina), con un TERM che terminfo non conosce solo la pulizia.
+    Senza Readline, o con INSIDE_EMACS, le sequenze dei tasti non finiscono nel nome."""
+    atteso = b"Rossi" if MODIFICA else b"Rosis"
+    for term, pulizia in (("dumb", b""), ("", b""), (None, b""), ("xterm-kitty", PULISCI)):
         s = Sessione(programma, term)
         try:
-            inserisci_uno(s, b"Rossi\r")
-            controlla(elenco(s) == [b"Rossi"], "TERM=%s: il cognome doveva essere Rossi" % term)
+            inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
+            cognomi = elenco(s)
+            controlla(cognomi == [atteso], "TERM=%r: nell'elenco %r, atteso %r" % (term, cognomi, atteso))
             esci_bene(s)
-            sequenze = set(s.uscita.replace(PULISCI, b"").split(b"\x1b")[1:])
-            controlla(not sequenze, "TERM=%s: sequenze di controllo %r" % (term, sequenze))
+            sequenze = set(s.uscita.replace(pulizia or b"\x1b[H\x1b[2J\x1b[3J", b"").split(b"\x1b")[1:])
+            controlla(not sequenze, "TERM=%r: sequenze di controllo %r" % (term, sequenze))
         finally:
             s.chiudi()
+    con_cognome(programma, b"Rosi" + SINISTRA + b"s\r", b"Rosis", {"INSIDE_EMACS": "29.1,comint"})
 
 
 MENU = b"Digita una scelta e premi invio :"
@@ -839,6 +874,400 @@ def caso_console_windows_byte_sparsi(programma):
                 s.chiudi()
     finally:
         shutil.rmtree(cartella)
+
+
+# La tastiera e il video come li hanno gli utenti: codifiche, incollature, finestre, voci di
+# terminfo e inputrc qualunque, segnali in ogni momento, nomi con controlli dentro.
+BEL = b"\x07"
+VOTO = b"inserisci il voto : "
+LATINO = "it_IT.ISO-8859-1"
+
+
+def lingua_a_un_byte(cartella):
+    """Una lingua ISO-8859-1 fatta con localedef in cartella; None se non si puo'."""
+    if not shutil.which("localedef"):
+        return None
+    r = subprocess.run(["localedef", "-i", "it_IT", "-f", "ISO-8859-1",
+                        os.path.join(cartella, LATINO)], capture_output=True)
+    return cartella if os.path.isdir(os.path.join(cartella, LATINO)) or r.returncode in (0, 1) else None
+
+
+def una_scheda(s, cognome, nome=b"Anna\r", resto=b"3A\r7\r"):
+    """Dal nome della scuola all'inserimento di un alunno, ogni campo battuto a parte."""
+    inserisci_uno(s, cognome, nome + resto)
+
+
+def caso_codifiche(programma):
+    """Una tastiera in ISO-8859-1 (anche senza la lingua installata) tiene ogni byte dove e'
+    battuto; in UTF-8 un primo byte senza seguito resta dov'e', come un carattere."""
+    cartella = tempfile.mkdtemp()
+    try:
+        lingue = [{"LANG": LATINO, "LC_ALL": None}]  # non installata: dal nome
+        if lingua_a_un_byte(cartella):
+            lingue.append({"LANG": LATINO, "LC_ALL": None, "LOCPATH": cartella})
+        for ambiente in lingue:
+            s = Sessione(programma, ambiente=ambiente)
+            try:
+                una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
+                s.attendi(NOME_SCUOLA)
+                s.scrivi(b"\rV\r")
+                s.attendi(b"Cognome: Citt\xe0\r\n\tNome : Niccol\xf2\r\n")
+                s.attendi(PAUSA)
+                s.scrivi(b"\xe8")  # alla pausa un byte e' un tasto intero
+                esci_bene(s)
+            finally:
+                s.chiudi()
+        # In UTF-8: il primo byte di una lettera, poi Invio o una freccia.
+        s = Sessione(programma)
+        try:
+            una_scheda(s, b"Citt\xe0\r", b"Nicco\xc3" + SINISTRA + b"l\xc3\xb2\r")
+            s.attendi(NOME_SCUOLA)
+            s.scrivi(b"\rV\r")
+            s.attendi(b"Cognome: Citt\xe0\r\n\tNome : Niccol\xc3\xb2\xc3\r\n")
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            esci_bene(s)
+        finally:
+            s.chiudi()
+    finally:
+        shutil.rmtree(cartella)
+
+
+def caso_incolla_tra_parentesi(programma):
+    """I segni di un'incollatura tra parentesi si scartano e le righe valgono come battute;
+    nemmeno un inputrc che la accende, riletto con C-x C-r, la fa accendere."""
+    casa = tempfile.mkdtemp()
+    try:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("set enable-bracketed-paste on\n")
+        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
+        try:
+            s.scrivi(b"Scuola\rI\r1\r")
+            s.attendi(COGNOME)
+            attendi_lettura(s)
+            s.scrivi(b"\x18\x12")  # C-x C-r
+            s.scrivi(b"\x1b[200~Verdi\rLuca\r2B\r9\r\x1b[201~")
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            s.attendi(NOME_SCUOLA)
+            s.scrivi(b"\rV\r")
+            for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+                s.attendi(testo)
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            esci_bene(s)
+            controlla(b"\x1b[?2004h" not in s.uscita, "incollare tra parentesi si e' acceso")
+        finally:
+            s.chiudi()
+    finally:
+        shutil.rmtree(casa)
+
+
+def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
+    """Una sessione sotto strace: nessun file del database degli utenti si apre."""
+    traccia = os.path.join(casa, "traccia")
+    if os.path.exists(traccia):  # di un'altra sessione, forse di un altro utente
+        os.unlink(traccia)
+    comando = list(comando_prima) + ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o",
+                                     traccia, programma]
+    s = Sessione(programma, comando=comando, ambiente=ambiente)
+    try:
+        s.attendi(NOME_SCUOLA)
+        attendi_lettura(s)
+        s.scrivi(tasti)
+        s.attendi(b"Digita una scelta e premi invio : ")
+        attendi_lettura(s)
+        s.scrivi(b"E\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"q")
+        e = s.evento()
+        controlla(e == "uscito 0", "%r: atteso lo stato 0, avuto %r" % (tasti, e))
+    finally:
+        s.chiudi()
+    with open(traccia) as f:
+        aperti = f.read()
+    for nome in ("/etc/passwd", "nsswitch.conf", "libnss_"):
+        controlla(nome not in aperti, "%r: aperto %s" % (tasti, nome))
+
+
+def caso_utenti(programma):
+    """Il programma non cerca mai nel database degli utenti: ne' con Esc ~ o Esc & dopo
+    ~nessuno, ne' senza HOME e con INPUTRC vuoto (anche per un uid che non c'e'), ne' con un
+    $include ~utente nell'inputrc; e nel programma non ci sono le funzioni per farlo."""
+    simboli = subprocess.run(["nm", programma], capture_output=True, text=True).stdout.split()
+    dentro = [n for n in simboli if n.lstrip("_").startswith(("getpw", "setpwent", "endpwent"))
+              and not n.startswith("__wrap_")]
+    controlla(not dentro, "nel programma %r" % dentro)
+    casa = tempfile.mkdtemp()
+    os.chmod(casa, 0o777)
+    try:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("$include ~nessunutente/x\n")
+        strace_senza_utenti(programma, casa, {"HOME": casa}, b"~nessuno\x1b~\x1b&\r")
+        strace_senza_utenti(programma, casa, {"HOME": None, "INPUTRC": ""}, b"Scuola\r")
+        if os.geteuid() == 0 and shutil.which("setpriv"):
+            strace_senza_utenti(programma, casa, {"HOME": None, "INPUTRC": ""}, b"Scuola\r",
+                                ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"])
+        else:
+            print("uid senza utente: non provato, serve root per setpriv")
+    finally:
+        shutil.rmtree(casa)
+
+
+def voce_di_terminfo(cartella, nome, voci):
+    """Una voce di terminfo come xterm, con le sequenze date, compilata con tic in cartella."""
+    fonte = os.path.join(cartella, nome + ".ti")
+    with open(fonte, "w") as f:
+        f.write("%s|prova,\n\tuse=xterm,\n" % nome)
+        for voce, lunghezza in voci:
+            f.write("\t%s=%s,\n" % (voce, "x" * lunghezza))
+    subprocess.run(["tic", "-x", "-o", cartella, fonte], check=True, capture_output=True)
+
+
+def caso_voci_terminfo(programma):
+    """Una voce di terminfo con sequenze lunghissime non rompe nulla: il programma la usa
+    come un terminale senza sequenze, e le righe si correggono ancora."""
+    cartella = tempfile.mkdtemp()
+    try:
+        voce_di_terminfo(cartella, "xterm", [("rmkx", 265)])
+        voce_di_terminfo(cartella, "lunghe", [("el", 1200), ("cuu1", 1200)])
+        for term in ("xterm", "lunghe"):
+            s = Sessione(programma, term, ambiente={"TERMINFO": cartella})
+            try:
+                inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
+                controlla(elenco(s) == [b"Rossi"], "TERM=%s: il cognome doveva essere Rossi" % term)
+                esci_bene(s)
+            finally:
+                s.chiudi()
+    finally:
+        shutil.rmtree(cartella)
+
+
+def caso_finestre_strane(programma):
+    """Una finestra di 1 riga per 2 colonne, e una senza misura con COLUMNS enorme: le righe
+    si battono e si correggono, e il programma non cade."""
+    # In una riga sola Readline scorre l'invito: se ne vede solo la fine, e si attende la lettura.
+    for finestra, ambiente in (((1, 2), None), ((0, 0), {"COLUMNS": "2147483647", "LINES": "99999"})):
+        s = Sessione(programma, finestra=finestra, ambiente=ambiente)
+        try:
+            s.scrivi(b"Scuola\rI\r1\r")
+            s.attendi(b"Alunno Numero 1")
+            attendi_lettura(s)
+            s.scrivi(b"Rosi" + SINISTRA + SINISTRA + INIZIO + b"\x1b[F" + SINISTRA + b"s\rAnna\r3A\r7\r")
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            controlla(elenco(s) == [b"Rossi"], "finestra %r: il cognome doveva essere Rossi" % (finestra,))
+            s.scrivi(b"Fine\rE\r")
+            s.attendi(PAUSA)
+            s.scrivi(b"q")
+            controlla(s.evento() == "uscito 0", "finestra %r: doveva finire con 0" % (finestra,))
+            controlla(s.modi() == s.iniziale, "finestra %r: il terminale non e' com'era" % (finestra,))
+        finally:
+            s.chiudi()
+
+
+def caso_inputrc_circolare(programma):
+    """Un inputrc che include se stesso: il programma parte senza, e lo dice."""
+    casa = tempfile.mkdtemp()
+    try:
+        percorso = os.path.join(casa, ".inputrc")
+        with open(percorso, "w") as f:
+            f.write("set editing-mode vi\n$include %s\n" % percorso)
+        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
+        try:
+            s.attendi(b"include se stesso")
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")  # emacs: il file non e' stato letto
+            controlla(elenco(s) == [b"Rossi"], "il cognome doveva essere Rossi")
+            esci_bene(s)
+        finally:
+            s.chiudi()
+    finally:
+        shutil.rmtree(casa)
+
+
+def csi(n):
+    """Una sequenza CSI di n byte che nessun tasto lega."""
+    corpo = b";".join(b"%d" % k for k in range(1, n))[: n - 3]
+    return b"\x1b[" + corpo + b"x"
+
+
+def caso_sequenze_lunghe(programma):
+    """Una sequenza sconosciuta di qualunque lunghezza non scrive nulla e non ne perde altre,
+    in emacs e nel modo comandi di vi; ESC e poi Home in emacs e' Home."""
+    casi = [(b"Ve" + csi(29) + b"rdi\r", b"Verdi"),
+            (b"Ve" + csi(100) + b"rdi" + b"\x1bO" + b"1" * 60 + b"Q\r", b"Verdi"),
+            (b"erdi\x1b\x1b[H" + b"V\r", b"Verdi"),
+            (b"erdi\x1b\x1b[1~" + b"V\r", b"Verdi")]
+    for tasti, atteso in casi:
+        con_cognome(programma, tasti, atteso)
+    casa = tempfile.mkdtemp()
+    try:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("set editing-mode vi\n")
+        # In vi ESC passa ai comandi: la sequenza li' non fa nulla, poi "a" riprende a scrivere.
+        con_cognome(programma, b"Ver\x1b" + csi(40) + b"adi\r", b"Verdi", {"HOME": casa, "INPUTRC": None})
+    finally:
+        shutil.rmtree(casa)
+
+
+def riga_dell_invito(s, invito):
+    """La riga dello schermo dove sta l'invito, e la posizione del cursore."""
+    for k, r in enumerate(s.righe_a_video()):
+        if invito in r:
+            return r, (s.video.cursor.y, s.video.cursor.x), k
+    raise Errore("l'invito %r non e' a video: %r" % (invito, s.righe_a_video()))
+
+
+def controlla_riga(s, invito, battuto, dove):
+    """Lo schermo mostra l'invito seguito dal testo battuto, con il cursore in fondo."""
+    s.silenzio(0.3)
+    colonne = s.video.columns
+    righe = s.righe_a_video()
+    testo = "".join(r.ljust(colonne) for r in righe)
+    cercato = invito + battuto
+    k = testo.rfind(cercato)
+    controlla(k >= 0, "%s: a video manca %r: %r" % (dove, cercato, righe))
+    fine = k + len(cercato)
+    cursore = s.video.cursor.y * colonne + s.video.cursor.x
+    controlla(cursore == fine or (fine % colonne == 0 and cursore == fine - 1),
+              "%s: il cursore e' a %r, non in fondo a %r" % (dove, (s.video.cursor.y, s.video.cursor.x), cercato))
+
+
+def caso_riga_a_video(programma):
+    """In una finestra piu' stretta di un invito con tabulazioni, dopo un ridimensionamento,
+    Ctrl-L e Ctrl-Z con la finestra cambiata da fermo: a video l'invito e il testo battuto."""
+    invito = " " * 8 + "Digita una scelta e premi invio : "
+    for colonne in (40, 43, 46):
+        s = Sessione(programma, finestra=(24, colonne))
+        try:
+            s.scrivi(b"Scuola\r")
+            s.attendi(MENU)
+            attendi_lettura(s)
+            s.scrivi(b"xyzw")
+            controlla_riga(s, invito, "xyzw", "%d colonne" % colonne)
+            s.scrivi(b"\x1b[I" + b"abc" + b"\x1b[O")  # segnalazioni del fuoco in mezzo
+            controlla_riga(s, invito, "xyzwabc", "%d colonne, dopo il fuoco" % colonne)
+            s.finestra(24, colonne + 7)
+            controlla_riga(s, invito, "xyzwabc", "%d colonne, allargata" % colonne)
+            s.scrivi(b"\x0c")
+            controlla_riga(s, invito, "xyzwabc", "%d colonne, Ctrl-L" % colonne)
+            s.scrivi(b"\x1a")
+            controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
+            fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne - 3, 0, 0))
+            s.video.resize(24, colonne - 3)
+            os.kill(s.pid, signal.SIGCONT)
+            controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+            controlla_riga(s, invito, "xyzwabc", "%d colonne, dopo fg" % colonne)
+            s.scrivi(b"q")
+            controlla_riga(s, invito, "xyzwabcq", "%d colonne, un tasto dopo fg" % colonne)
+            s.scrivi(b"\x15\r")  # Ctrl-U: la riga vuota non e' una scelta
+            s.scrivi(b"E\r")
+            s.attendi(PAUSA)
+            s.scrivi(b"q")
+            controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
+        finally:
+            s.chiudi()
+
+
+def caso_segnali_in_ogni_momento(programma):
+    """SIGTERM e SIGHUP mentre una riga si accetta, prima di una pausa, e Ctrl-C subito dopo
+    una raffica di tasti: il programma finisce subito, con il terminale com'era."""
+    modi = [("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
+            ("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT)]
+    for nome, manda, segnale in modi:
+        s = Sessione(programma)
+        try:
+            s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
+            s.attendi(VOTO)
+            attendi_lettura(s)
+            s.scrivi(b"9\r" if segnale != signal.SIGINT else b"9" + b"x\x7f" * 40)
+            manda(s)
+            e = s.evento(1.0)
+            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale entro un secondo, avuto %r" % (nome, e))
+            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
+        finally:
+            s.chiudi()
+
+
+def caso_testi_visibili(programma):
+    """Un testo con caratteri di controllo, da un file o battuto con Ctrl-V, si vede a un
+    terminale senza comandarlo; U+009B e U+202E incollati non entrano nella riga."""
+    cartella = tempfile.mkdtemp()
+    try:
+        ingresso = os.path.join(cartella, "sessione")
+        with open(ingresso, "wb") as f:
+            f.write(b"Sc\x1b]0;titolo\x07uola\nI\n1\nRo\x1b(0ssi\nAn\xc2\x9bna\n3A\n7\nSc\nV\n")
+        s = Sessione(programma, ingresso=ingresso)
+        try:
+            controlla(s.fine() == "uscito 0", "il programma doveva finire con stato 0")
+            for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", b"Cognome: Ro^[(0ssi\r\n", b"Nome : An?na\r\n"):
+                controlla(visto in s.uscita, "a video manca %r" % visto)
+            for grezzo in (b"\x1b]0;", b"\x1b(0", b"\xc2\x9b"):
+                controlla(grezzo not in s.uscita, "a video %r com'e'" % grezzo)
+        finally:
+            s.chiudi()
+    finally:
+        shutil.rmtree(cartella)
+    if not MODIFICA:
+        return
+    s = Sessione(programma)
+    try:
+        inserisci_uno(s, b"Ro\x16\x08ssi\r", b"An\xc2\x9bn\xe2\x80\xaea\r3A\r7\r")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rV\r")
+        s.attendi(b"Cognome: Ro^Hssi\r\n\tNome : Anna\r\n")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
+def caso_piccole_cose(programma):
+    """Ctrl-L alla pausa ridisegna e attende ancora; Ctrl-D su una riga vuota suona e non
+    chiude; righe incollate con "\r\n" non danno risposte vuote; completion-ignore-case."""
+    casa = tempfile.mkdtemp()
+    try:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("$include /etc/inputrc\nset completion-ignore-case on\n")
+        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
+        try:
+            s.scrivi(b"Scuola\rI\r")
+            s.attendi(b"premi invio :")
+            attendi_lettura(s)
+            s.scrivi(b"\x04")
+            s.attendi(BEL)
+            controlla(s.silenzio(), "Ctrl-D su una riga vuota doveva solo suonare")
+            s.scrivi(b"2\r")
+            s.attendi(COGNOME)
+            attendi_lettura(s)
+            s.scrivi(b"\xc3\x88rcoli\r\nAnna\r\n3A\r\n7\r\nBianchi\r\nBruno\r\n2B\r\n8\r\n")
+            s.attendi(PAUSA)
+            controlla(s.silenzio(), "la pausa doveva attendere")
+            s.scrivi(b"\x0c")
+            s.attendi(PULISCI + b"\r\n\tAlunno Numero 1")
+            s.attendi(PAUSA)
+            controlla(s.silenzio() and s.grezzo(), "dopo Ctrl-L la pausa doveva attendere ancora")
+            s.scrivi(b"k")
+            s.attendi(NOME_SCUOLA)
+            attendi_lettura(s)
+            s.scrivi(b"\rR\r")
+            s.attendi(b"da cercare : ")
+            attendi_lettura(s)
+            s.scrivi(b"\xc3\xa8r\t\r")
+            s.attendi(b"Cognome : \xc3\x88rcoli\r\n")
+            s.attendi(b"Sono stati trovati 1 nominativi su 2.")
+            s.scrivi(b"2\r")
+            esci_bene(s)
+            controlla(b"Numero non valido" not in s.uscita, "una riga incollata ha dato una risposta vuota")
+        finally:
+            s.chiudi()
+    finally:
+        shutil.rmtree(casa)
+
 
 
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
