@@ -221,6 +221,24 @@ class Riga:
         return riga
 
 
+def come_readline(testo):
+    """L'ultima riga a video, l'invito, con le tabulazioni fatte spazi come le fa il programma
+    per Readline: e' quello che Readline ridisegna."""
+    tutto = "".join(t for t, _, _ in testo)
+    k = tutto.rfind("\n") + 1
+    invito, colonna = "", 0
+    for ch in tutto[k:]:
+        if ch == "\t":
+            invito += " " * (8 - colonna % 8)
+            colonna += 8 - colonna % 8
+        else:
+            invito += ch
+            colonna += 1
+    esatto = all(e for _, e, _ in testo)
+    eco = any(e for _, _, e in testo)
+    return [[tutto[:k], esatto, eco], [invito, True, False]]
+
+
 class Istante:
     """La riga com'e' dopo un tasto: quello che lo schermo deve mostrare."""
 
@@ -267,7 +285,8 @@ class Piano:
         if "stretta" not in self.senza and rng.random() < 0.12:
             return rng.choice([[rng.randint(1, 30), rng.randint(1, 9)], [rng.randint(1, 2), rng.randint(2, 80)],
                                [rng.randint(5, 30), rng.randint(10, 46)]])
-        return [rng.randint(10, 60), rng.choice([rng.randint(20, 79), 80, rng.randint(81, 250)])]
+        minimo = 25 if "stretta" in self.senza else 10
+        return [rng.randint(10, 60), rng.choice([rng.randint(minimo, 79), 80, rng.randint(81, 250)])]
 
     def passo(self, azione, **campi):
         campi["a"] = azione
@@ -279,15 +298,19 @@ class Piano:
     def pulisci(self):
         self.video = []
         self.sporco = False
+        self.uno = self.finestra[0] < 2
 
     def controlla(self, riga=None, nota=""):
         """Attende che il programma legga, poi confronta lo schermo con il modello."""
         self.passo("attendi")
         if self.vi or self.sporco:
             return
+        if self.uno or self.cieco:
+            return
         testo = [list(v) for v in self.video]
         cursore = None
         if riga is not None:
+            testo = come_readline(testo)
             testo.append([riga.buf, True, True])
             cursore = sum(len(t[0]) for t in testo[:-1]) + len(riga.buf[:riga.p])
         self.passo("schermo", testo=testo, cursore=cursore, riga=riga is not None, nota=nota)
@@ -297,7 +320,7 @@ class Piano:
         self.finestra = self.misura(lettura)
         self.passo("finestra", righe=self.finestra[0], colonne=self.finestra[1])
         if self.finestra[0] < 2:
-            self.uno = True
+            self.uno = True  # una riga sola: Readline scorre in orizzontale fino alla pulizia
         if alla_pausa:
             self.sporco = True
 
@@ -444,7 +467,7 @@ class Piano:
             return ignota(self.rng), "ignoto"
         return "\x0c", "ctrl-l"
 
-    def invia(self, tasti, riga):
+    def invia(self, tasti, riga, nota=""):
         """Manda i tasti a gruppi: tutti in una scrittura o uno per volta, con pause brevi."""
         rng = self.rng
         k = 0
@@ -461,16 +484,16 @@ class Piano:
                 for t in gruppo:
                     self.scrivi_byte(self.codifica(t[0]), rng.choice([0, 1, 2, 5, 10, 20]), [t[1]])
             if riga is not None:
-                self.eventi_alla_riga(Istante(gruppo[-1][2], gruppo[-1][3]), k >= len(tasti))
+                self.eventi_alla_riga(Istante(gruppo[-1][2], gruppo[-1][3]), k >= len(tasti), nota)
 
     def scrivi_byte(self, dati, ms, nomi, bel=True):
         letti = sum(1 for b in dati if b not in ISIG)
         self.passo("scrivi", byte=dati.hex(), ms=ms, letti=letti, bel=bel, tasti=nomi)
 
-    def eventi_alla_riga(self, riga, ultimo):
+    def eventi_alla_riga(self, riga, ultimo, nota):
         rng, senza = self.rng, self.senza
         if rng.random() < 0.4 or ultimo:
-            self.controlla(riga)
+            self.controlla(riga, nota)
         if "ridimensiona" not in senza and rng.random() < 0.04:
             self.ridimensiona(self.lettura)
             self.controlla(riga, "dopo il ridimensionamento")
@@ -490,6 +513,8 @@ class Piano:
     def leggi_riga(self, tipo, voluto, limite=None, tab_da=None):
         """Dall'invito gia' a video: tasti a caso, poi quelli che portano a voluto, Invio."""
         rng = self.rng
+        if self.vi:
+            return self.leggi_riga_vi(voluto)
         riga = Riga(self.storia)
         self.controlla(riga, "invito " + tipo)
         tasti = []
@@ -500,11 +525,40 @@ class Piano:
             if limite and len(riga.buf) > limite + 8:
                 tasti.extend(self.verso(riga, ""))
         tasti.extend(self.verso(riga, voluto, tab_da))
-        self.invia(tasti, riga)
+        self.invia(tasti, riga, "battendo " + tipo)
         self.scrivi_byte(b"\r", 0, ["invio"])
         testo = riga.accetta()
+        # A video resta l'invito come l'ha disegnato Readline, poi la riga.
+        self.video = come_readline(self.video)
         self.scrivi(testo + "\n", True, True)
         return testo
+
+    def leggi_riga_vi(self, voluto):
+        """In modo vi il modello non segue i tasti: tasti a caso del modo inserimento, poi Esc
+        e "cc" rifanno la riga da capo, e si batte voluto."""
+        rng = self.rng
+        self.passo("attendi")
+        tasti = []
+        for _ in range(rng.choice([0, 2, 6, 15])):
+            scelte = [("testo", 5)] + [(t, 1) for t in ("ignoti", "muti", "ctrl-l") if t not in self.senza]
+            if "modifica" not in self.senza:
+                scelte.append(("modifica", 3))
+            tipo = rng.choices([s[0] for s in scelte], [s[1] for s in scelte])[0]
+            if tipo == "testo":
+                tasti.append((self.carattere(), "testo", "", 0))
+            elif tipo == "modifica":
+                nome = rng.choice(["sinistra", "destra", "indietro", "ctrl-u", "ctrl-w"])
+                tasti.append((self.byte_del_tasto(nome) if nome in FRECCE else
+                              {"indietro": "\x7f", "ctrl-u": "\x15", "ctrl-w": "\x17"}[nome], nome, "", 0))
+            else:
+                tasti.append(self.rumore_muto() + ("", 0))
+        self.invia(tasti, None)
+        self.scrivi_byte(b"\x1b", 0, ["esc"])
+        self.passo("attendi")
+        self.scrivi_byte(self.codifica("cc" + voluto) + b"\r", 0, ["vi", "invio"])
+        self.video = come_readline(self.video)
+        self.scrivi(voluto + "\n", True, True)
+        return voluto
 
     def testo_a_caso(self, massimo, vuoto=True):
         n = self.rng.randint(0 if vuoto else 1, massimo)
@@ -529,10 +583,10 @@ class Piano:
                 return testo
             self.scrivi(troppo_lungo(limite))
 
-    def pausa(self, tasto_lettura=False, esatta=True):
+    def pausa(self):
         """Alla pausa: controllo, eventi, poi il tasto che la chiude."""
         rng, senza = self.rng, self.senza
-        self.scrivi(PAUSA, esatta)
+        self.scrivi(PAUSA)
         self.controlla(None, "pausa")
         for _ in range(rng.choice([0, 0, 0, 1, 2])):
             evento = rng.choice(["ctrl-l", "ridimensiona", "sospendi"])
@@ -576,7 +630,8 @@ class Piano:
     def genera(self):
         rng = self.rng
         self.lettura = False
-        self.uno = False
+        self.uno = self.finestra[0] < 2
+        self.cieco = False  # la schermata di chiusura ha i crediti della compilazione
         self.passo("avvio")
         self.schermata_scuola()
         self.menu("I" if rng.random() < 0.8 else "i")
@@ -610,8 +665,8 @@ class Piano:
         self.menu(rng.choice("Ee"))
         self.pulisci()
         self.scrivi("\n\n\n\t\t\tProgramma terminato.\n", True)
-        self.scrivi("(crediti)", False)
-        self.pausa(esatta=False)
+        self.cieco = True
+        self.pausa()
         self.passo("fine", stato=0)
         return self.taglia()
 
@@ -947,6 +1002,9 @@ class Esecuzione:
                 self.segna("finestra %dx%d" % (passo["righe"], passo["colonne"]))
                 self.p.setwinsize(passo["righe"], passo["colonne"])
                 self.schermo.resize(passo["righe"], passo["colonne"])
+                # come xterm: il cursore resta dentro la finestra nuova
+                self.schermo.cursor.x = min(self.schermo.cursor.x, passo["colonne"] - 1)
+                self.schermo.cursor.y = min(self.schermo.cursor.y, passo["righe"] - 1)
             elif a == "ferma":
                 self.segna("Ctrl-Z")
                 os.write(self.fd, b"\x1a")
@@ -1057,6 +1115,9 @@ def una_sessione(lavoro):
         shutil.rmtree(casa, ignore_errors=True)
     caso = None
     if tipo:
+        fatti = passi[:max(es.indice, 0) + 1]
+        ultimi = [n for q in fatti if q["a"] == "scrivi" for n in q["tasti"]][-6:]
+        dettaglio = "%s [ultimi tasti: %s]" % (dettaglio.rstrip(), " ".join(ultimi))
         caso = {"seme": seme, "tipo": tipo, "dettaglio": dettaglio, "ambiente": amb,
                 "opzioni": {k: v for k, v in opz.items() if k != "locpath"},
                 "diario": es.diario, "passo": es.indice, "schermo": es.schermo.display if hasattr(es, "schermo") else [],
@@ -1074,6 +1135,7 @@ def mostra(caso):
             print("  schermo: riga %r, cursore %s" % (p["testo"][-1][0], p["cursore"]))
         elif p["a"] != "attendi":
             print("  %s" % p)
+    print("ambiente: %s" % caso["ambiente"])
     print("schermo:")
     for r in caso["schermo"]:
         print("  |%s|" % r)
