@@ -8,6 +8,7 @@
 #include <termcap.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <cstring>
 
 #include "console/modifica.h"
+#include "console/normale.h"
 #include "console/tasto.h"
 #include "console/terminale.h"
 #include "console/uscita.h"
@@ -196,11 +198,20 @@ char* nessun_nome(const char* /*testo*/, int /*stato*/) {
 
 char* prossima_parola(const char* testo, int stato) {
   static int k = 0;
-  if (stato == 0) k = 0;
-  const std::size_t n = std::strlen(testo);
+  // I nomi sono tenuti in NFC: si confrontano con la forma NFC di quello che e' battuto.
+  static char battuto[kPostoNormale];
+  static std::size_t n = 0;
+  if (stato == 0) {
+    k = 0;
+    n = std::min(std::strlen(testo), sizeof battuto - 1);
+    std::memcpy(battuto, testo, n);
+    battuto[n] = '\0';
+    const std::size_t m = normalizza(battuto, n, sizeof battuto);
+    if (m != kNonCiSta) n = m;  // se la forma non ci sta, resta com'e' battuto
+  }
   for (const char* p = completamento(k); p != nullptr; p = completamento(k)) {
     ++k;
-    if (*p != '\0' && std::strncmp(p, testo, n) == 0) return strdup(p);
+    if (*p != '\0' && std::strncmp(p, battuto, n) == 0) return strdup(p);
   }
   return nullptr;
 }
