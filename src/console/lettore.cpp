@@ -51,7 +51,8 @@ void Lettore::salta_segno() {
 }
 
 int Lettore::guarda() {
-  if (pos_ == fine_ && !esaurito_) riempi();
+  // Di nuovo se il riempimento era solo il segno saltato.
+  while (pos_ == fine_ && !esaurito_) riempi();
   return pos_ < fine_ ? static_cast<unsigned char>(buf_[pos_]) : -1;
 }
 
