@@ -1,9 +1,10 @@
 # Eseguito da cpack dopo il .deb (CPACK_POST_BUILD_SCRIPTS): aggiunge al controllo il campo
 # Built-Using, che CPack non conosce. Per ogni libreria collegata staticamente
-# (CPACK_REGISTRO_STATICHE) si cerca il pacchetto sorgente e la versione installata ora,
-# cosi' il campo dice proprio quello che e' finito dentro il programma.
+# (CPACK_REGISTRO_STATICHE, e utf8proc in CPACK_REGISTRO_UTF8PROC) si cerca il pacchetto
+# sorgente e la versione installata ora, cosi' il campo dice proprio quello che e' finito
+# dentro il programma.
 set(usati "")
-foreach(libreria IN LISTS CPACK_REGISTRO_STATICHE)
+foreach(libreria IN LISTS CPACK_REGISTRO_STATICHE CPACK_REGISTRO_UTF8PROC)
   execute_process(COMMAND dpkg-query -S ${libreria}
     OUTPUT_VARIABLE trovato RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT esito EQUAL 0 OR NOT trovato MATCHES "^([^:,]+)")

@@ -1,8 +1,12 @@
 #include "console/ingresso.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/console.h"
 #include "console/lettore.h"
 #include "console/modifica.h"
+#include "console/normale.h"
 #include "console/terminale.h"
 
 namespace {
@@ -38,14 +42,38 @@ Esito salvo_fine(Esito e) {
   return e;
 }
 
-// Il campo tiene massimo caratteri di quattro byte: un testo che non ci sta in byte ne
-// ha comunque troppi.
-bool accetta(Esito e, const char* letto, std::size_t massimo) {
-  if (salvo_fine(e) == Esito::ok && conta_caratteri(letto) <= massimo) return true;
+// Il testo letto in p.grezzo (n byte) va in NFC e poi, se lo e', nel campo. Il campo tiene
+// massimo caratteri di quattro byte: un testo che non ci sta in byte ne ha comunque troppi.
+bool accetta(Esito e, const Posti& p) {
+  if (salvo_fine(e) == Esito::ok) {
+    const std::size_t n = lettore.lunghezza();
+    // Quasi ogni testo e' ASCII: gia' in NFC, un carattere per byte.
+    const bool ascii = tutto_ascii(p.grezzo, n);
+    const std::size_t m = ascii ? n : normalizza(p.grezzo, n, p.cap_grezzo);
+    // kNonCiSta non e' mai minore di p.cap.
+    if (m < p.cap && (ascii ? n : conta_caratteri(p.grezzo, m)) <= p.massimo) {
+      std::memcpy(p.campo, p.grezzo, m + 1);
+      return true;
+    }
+  }
   scrivi("\n\tTesto troppo lungo: al massimo ");
-  scrivi_numero(static_cast<int>(massimo));
+  scrivi_numero(static_cast<int>(p.massimo));
   scrivi(" caratteri.\n\n");
   return false;
+}
+
+// Prima la forma NFC, poi il taglio: un accento staccato non resta fuori dal campo. Se la
+// forma non ci sta, il testo resta com'e' arrivato.
+void taglia_nel_campo(Esito e, const Posti& p) {
+  salvo_fine(e);
+  const std::size_t n = lettore.lunghezza();
+  std::size_t k = std::min(n, p.massimo);  // ASCII: un byte, un carattere
+  if (!tutto_ascii(p.grezzo, n)) {
+    (void)normalizza(p.grezzo, n, p.cap_grezzo);
+    k = std::min(taglia_caratteri(p.grezzo, p.massimo), p.cap - 1);
+  }
+  std::memcpy(p.campo, p.grezzo, k);
+  p.campo[k] = '\0';
 }
 
 }  // namespace
@@ -65,34 +93,30 @@ void scarta_resto_riga() {
   lettore.scarta_resto_riga();
 }
 
-bool prova_riga(const char* invito, char* dest, std::size_t cap, std::size_t massimo) {
+bool prova_riga(const char* invito, const Posti& p) {
   scrivi(invito);
-  const Esito e = lettore.riga(dest, cap);
-  return accetta(e, dest, massimo);
+  const Esito e = lettore.riga(p.grezzo, p.cap_grezzo);
+  return accetta(e, p);
 }
 
-bool prova_parola(const char* invito, char* dest, std::size_t cap, std::size_t massimo) {
+bool prova_parola(const char* invito, const Posti& p) {
   scrivi(invito);
-  const Esito e = lettore.parola(dest, cap);
-  const bool ok = accetta(e, dest, massimo);
+  const Esito e = lettore.parola(p.grezzo, p.cap_grezzo);
+  const bool ok = accetta(e, p);
   if (!ok) lettore.scarta_resto_riga();
   return ok;
 }
 
-void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo) {
-  salvo_fine(lettore.riga(campo, cap));
-  taglia_caratteri(campo, massimo);
-}
-
-void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Parole parole) {
+void leggi_riga_tagliata(const Posti& p, Parole parole) {
   modifica_completa_con(parole);
-  leggi_riga_tagliata(campo, cap, massimo);
+  const Esito e = lettore.riga(p.grezzo, p.cap_grezzo);
   modifica_completa_con(nullptr);
+  taglia_nel_campo(e, p);
 }
 
-void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo) {
-  salvo_fine(lettore.parola(campo, cap));
-  taglia_caratteri(campo, massimo);
+void leggi_parola_tagliata(const Posti& p) {
+  const Esito e = lettore.parola(p.grezzo, p.cap_grezzo);
+  taglia_nel_campo(e, p);
 }
 
 char leggi_carattere() {

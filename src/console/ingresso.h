@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "console/modifica.h"
+#include "console/normale.h"
 #include "console/testo.h"
 
 /// Rimette nell'ingresso n byte letti in anticipo, dopo tutto quello che e' gia' in attesa:
@@ -16,21 +17,44 @@ void rimetti_in_ingresso(const char* byte, std::size_t n);
 /// niente.
 void scarta_resto_riga();
 
-/// Scrive invito e legge una riga in dest (cap byte). Se ha piu' di massimo caratteri dice
-/// che e' troppo lunga e restituisce falso: dest non vale e la riga e' gia' scartata.
-bool prova_riga(const char* invito, char* dest, std::size_t cap, std::size_t massimo);
+/// Dove va un testo letto: grezzo (cap_grezzo byte) tiene la riga come arriva, campo (cap
+/// byte) il testo in NFC, che ha al massimo massimo caratteri.
+struct Posti {
+  char* grezzo;
+  std::size_t cap_grezzo;
+  char* campo;
+  std::size_t cap;
+  std::size_t massimo;
+};
+
+/// Il posto per un testo di C caratteri come arriva: in NFC un carattere puo' venire da 9
+/// byte (una sillaba coreana scomposta; una lettera con tre segni staccati ne occupa 8).
+template <std::size_t C>
+struct grezzo {
+  static_assert(9 * C + 1 <= kPostoNormale, "la forma NFC si fa sulla pila");
+  char c[9 * C + 1];
+};
+
+/// I posti per leggere in campo, passando da g.
+template <std::size_t C>
+Posti posti(grezzo<C>& g, testo<C>& campo) {
+  return {g.c, sizeof g.c, campo.c, sizeof campo.c, C};
+}
+
+/// Scrive invito e legge una riga, che porta in NFC. Se ha al massimo p.massimo caratteri (uno
+/// zero vale uno) la mette in p.campo e restituisce vero; se no dice che e' troppo lunga e
+/// restituisce falso: p.campo non cambia e la riga e' gia' scartata.
+bool prova_riga(const char* invito, const Posti& p);
 
 /// Come prova_riga, ma legge una parola; il resto della riga di una parola rifiutata va perso.
-bool prova_parola(const char* invito, char* dest, std::size_t cap, std::size_t massimo);
+bool prova_parola(const char* invito, const Posti& p);
 
-/// Legge una riga in campo (cap byte) e ne tiene al massimo i primi massimo caratteri.
-void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo);
+/// Legge una riga, la porta in NFC e ne mette in p.campo al massimo i primi p.massimo caratteri.
+/// Se la riga si batte con la modifica, Tab la completa con parole.
+void leggi_riga_tagliata(const Posti& p, Parole parole);
 
-/// Come leggi_riga_tagliata; se la riga si batte con la modifica, Tab la completa con parole.
-void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Parole parole);
-
-/// Legge una parola intera in campo (cap byte) e ne tiene al massimo i primi massimo caratteri.
-void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo);
+/// Come leggi_riga_tagliata, ma legge una parola intera e senza completamento.
+void leggi_parola_tagliata(const Posti& p);
 
 /// Legge un carattere, saltando spazi e righe vuote.
 char leggi_carattere();
@@ -42,29 +66,29 @@ bool leggi_intero(int* valore);
 /// mette nel campo: un testo troppo lungo e' rifiutato, mai tagliato.
 template <std::size_t C>
 void chiedi_riga(const char* invito, testo<C>& campo) {
-  testo<C> letto;
-  while (!prova_riga(invito, letto.c, sizeof letto.c, C)) {
+  grezzo<C> letto;
+  while (!prova_riga(invito, posti(letto, campo))) {
   }
-  campo = letto;
 }
 
 /// Come chiedi_riga, per una parola.
 template <std::size_t C>
 void chiedi_parola(const char* invito, testo<C>& campo) {
-  testo<C> letto;
-  while (!prova_parola(invito, letto.c, sizeof letto.c, C)) {
+  grezzo<C> letto;
+  while (!prova_parola(invito, posti(letto, campo))) {
   }
-  campo = letto;
 }
 
 /// leggi_riga_tagliata con il completamento di Tab, su un campo di testo.
 template <std::size_t C>
 void leggi_riga_tagliata(testo<C>& campo, Parole parole) {
-  leggi_riga_tagliata(campo.c, sizeof campo.c, C, parole);
+  grezzo<C> letto;
+  leggi_riga_tagliata(posti(letto, campo), parole);
 }
 
 /// leggi_parola_tagliata su un campo di testo.
 template <std::size_t C>
 void leggi_parola_tagliata(testo<C>& campo) {
-  leggi_parola_tagliata(campo.c, sizeof campo.c, C);
+  grezzo<C> letto;
+  leggi_parola_tagliata(posti(letto, campo));
 }

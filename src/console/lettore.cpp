@@ -21,17 +21,38 @@ bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c) {
   return true;
 }
 
+// Il segno dell'ordine dei byte: U+FEFF in UTF-8.
+const char kSegno[] = "\xef\xbb\xbf";
+
 }  // namespace
 
-int Lettore::guarda() {
-  if (pos_ == fine_ && !esaurito_) {
-    // Lo spazio tenuto da parte e' per quello che si accoda prima del prossimo riempimento.
-    const std::size_t letti = fonte_(buf_, sizeof buf_ - kPostoInCoda, contesto_);
+void Lettore::riempi() {
+  // Lo spazio tenuto da parte e' per quello che si accoda prima del prossimo riempimento.
+  const std::size_t letti = fonte_(buf_, sizeof buf_ - kPostoInCoda, contesto_);
+  guasto_ = letti == kGuasto;
+  fine_ = guasto_ ? 0 : letti;
+  pos_ = 0;
+  esaurito_ = fine_ == 0;
+  if (!iniziato_) salta_segno();
+}
+
+// Finche' i byte avuti sono l'inizio del segno se ne chiedono altri: un tubo o un terminale
+// possono darli uno alla volta. Una fine o un guasto a meta' restano per le letture dopo.
+void Lettore::salta_segno() {
+  iniziato_ = true;
+  const std::size_t n = sizeof kSegno - 1;
+  while (!esaurito_ && fine_ < n && std::memcmp(buf_, kSegno, fine_) == 0) {
+    const std::size_t letti = fonte_(buf_ + fine_, sizeof buf_ - kPostoInCoda - fine_, contesto_);
     guasto_ = letti == kGuasto;
-    fine_ = guasto_ ? 0 : letti;
-    pos_ = 0;
-    esaurito_ = fine_ == 0;
+    esaurito_ = guasto_ || letti == 0;
+    if (!esaurito_) fine_ += letti;
   }
+  if (fine_ >= n && std::memcmp(buf_, kSegno, n) == 0) pos_ = n;
+}
+
+int Lettore::guarda() {
+  // Di nuovo se il riempimento era solo il segno saltato.
+  while (pos_ == fine_ && !esaurito_) riempi();
   return pos_ < fine_ ? static_cast<unsigned char>(buf_[pos_]) : -1;
 }
 
@@ -61,6 +82,7 @@ void Lettore::scarta_resto_riga() {
 }
 
 bool Lettore::accoda(const char* byte, std::size_t n) {
+  iniziato_ = iniziato_ || n > 0;  // anche questi byte sono dell'ingresso
   // Quello che e' gia' stato preso non serve piu': l'attesa va all'inizio del buffer.
   std::memmove(buf_, buf_ + pos_, fine_ - pos_);
   fine_ -= pos_;
@@ -83,6 +105,7 @@ bool Lettore::riga_nel_buffer(char* dest, std::size_t cap, Esito* esito) {
   const std::size_t presi = ci_sta ? n : cap - 1;
   std::memcpy(dest, inizio, presi);
   dest[presi] = '\0';
+  lunghezza_ = presi;
   pos_ += lunga + 1;
   inizio_riga_ = true;
   *esito = ci_sta ? Esito::ok : Esito::troppo_lungo;
@@ -104,6 +127,7 @@ Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
     ci_sta = aggiungi(dest, cap, &n, c) && ci_sta;
   }
   dest[n] = '\0';
+  lunghezza_ = n;
   inizio_riga_ = true;
   return ci_sta ? Esito::ok : Esito::troppo_lungo;
 }
@@ -114,6 +138,7 @@ Lettore::Esito Lettore::parola(char* dest, std::size_t cap) {
   bool ci_sta = true;
   while (guarda() >= 0 && !spazio(guarda())) ci_sta = aggiungi(dest, cap, &n, prendi()) && ci_sta;
   dest[n] = '\0';
+  lunghezza_ = n;
   return ci_sta ? Esito::ok : Esito::troppo_lungo;
 }
 

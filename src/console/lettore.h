@@ -5,7 +5,8 @@
 
 /// Legge dall'ingresso byte per byte attraverso un buffer proprio, cosi' il resto
 /// di una riga resta in attesa da una lettura all'altra e si sa sempre se l'ultima
-/// lettura si e' fermata all'inizio di una riga.
+/// lettura si e' fermata all'inizio di una riga. Un segno dell'ordine dei byte (EF BB BF)
+/// in testa all'ingresso, come lo mette il Blocco note di Windows, non e' testo e si salta.
 class Lettore {
  public:
   /// Riempie buf con al massimo n byte; restituisce quanti, 0 alla fine dell'ingresso,
@@ -35,6 +36,9 @@ class Lettore {
   /// troppo_lungo con il suo inizio in dest.
   Esito parola(char* dest, std::size_t cap);
 
+  /// I byte che l'ultima riga o parola letta ha messo in dest, zeri compresi.
+  std::size_t lunghezza() const noexcept { return lunghezza_; }
+
   /// Salta spazi e a capo e prende un carattere; il resto della riga resta in attesa.
   Esito carattere(char* dest);
 
@@ -57,6 +61,8 @@ class Lettore {
  private:
   int guarda();  // il prossimo byte senza consumarlo, -1 alla fine
   int prendi();  // il prossimo byte, consumato, -1 alla fine
+  void riempi();
+  void salta_segno();  // al primo riempimento: il segno EF BB BF, se c'e'
   // Se la riga e' tutta nel buffer la legge come riga() e restituisce true.
   bool riga_nel_buffer(char* dest, std::size_t cap, Esito* esito);
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
@@ -67,7 +73,9 @@ class Lettore {
   char buf_[4096] = {};
   std::size_t pos_ = 0;
   std::size_t fine_ = 0;
+  std::size_t lunghezza_ = 0;
   bool esaurito_ = false;
   bool guasto_ = false;
   bool inizio_riga_ = true;
+  bool iniziato_ = false;  // l'ingresso ha gia' dato qualcosa: un segno ora e' testo
 };

@@ -119,6 +119,52 @@ TEST_P(LettoreTest, UnByteZeroEUnByteComeGliAltri) {
   EXPECT_EQ(std::string(b, 5), std::string("a\r\0b\0", 5));
 }
 
+// La lunghezza dice quanti byte sono arrivati, anche dopo uno zero.
+TEST_P(LettoreTest, LaLunghezzaContaAncheDopoLoZero) {
+  const char dati[] =
+      "Ros\0si\n9\0"
+      "10 ottimo\nlunghissima\n";
+  con(std::string(dati, sizeof dati - 1));
+  char b[8];
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::ok);
+  EXPECT_EQ(lettore_.lunghezza(), 6u);
+  EXPECT_EQ(lettore_.parola(b, sizeof b), Esito::ok);
+  EXPECT_EQ(lettore_.lunghezza(), 4u);
+  lettore_.scarta_resto_riga();
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::troppo_lungo);
+  EXPECT_EQ(lettore_.lunghezza(), 7u);  // quello che ci sta
+}
+
+// Il segno EF BB BF si salta solo se sono i primi tre byte dell'ingresso, anche quando la
+// fonte li da' uno alla volta.
+TEST_P(LettoreTest, IlSegnoInTestaNonETesto) {
+  const struct {
+    std::string dati;
+    std::string prima;  // la prima riga letta
+  } casi[] = {
+      {"\xef\xbb\xbfLiceo\n", "Liceo"},
+      {"\xef\xbb\xbf\n", ""},
+      {"\xef\xbb\xbf\xef\xbb\xbfLiceo\n", "\xef\xbb\xbfLiceo"},  // il secondo e' testo
+      {"\xef\xbbLiceo\n", "\xef\xbbLiceo"},                      // un segno a meta' e' testo
+      {"\xef\xbb", "\xef\xbb"},                                  // e anche alla fine
+      {"\xef", "\xef"},
+      {"Lic\xef\xbb\xbf"
+       "eo\n",
+       "Lic\xef\xbb\xbf"
+       "eo"},  // in mezzo e' testo
+  };
+  for (const auto& c : casi) {
+    con(c.dati);
+    EXPECT_EQ(riga(20), c.prima) << c.dati;
+  }
+  con("\xef\xbb\xbf");
+  char b[4];
+  EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);  // solo il segno: l'ingresso e' vuoto
+  con("Liceo\n\xef\xbb\xbfRossi\n");
+  EXPECT_EQ(riga(20), "Liceo");
+  EXPECT_EQ(riga(20), "\xef\xbb\xbfRossi");  // in testa a una riga dopo la prima e' testo
+}
+
 TEST_P(LettoreTest, CarattereSaltaRigheVuote) {
   con("\n \t\r\n  vI\n");
   char c = 0;

@@ -22,6 +22,7 @@
 
 #include "console/inclusioni.h"
 #include "console/modifica.h"
+#include "console/normale.h"
 #include "console/tasto.h"
 #include "console/terminale.h"
 #include "console/terminfo.h"
@@ -31,22 +32,21 @@
 // Collegata staticamente, Readline porterebbe dentro il database degli utenti (espansione di
 // ~utente, completamento dei nomi di utenti), e la glibc statica che lo carica cade. Il
 // collegamento fa arrivare qui ogni chiamata (-Wl,--wrap): nessun utente si trova mai.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): i nomi li vuole --wrap
 extern "C" {
-struct passwd* __wrap_getpwnam(
-    const char* /*nome*/) {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+struct passwd* __wrap_getpwnam(const char* /*nome*/) {
   return nullptr;
 }
-struct passwd* __wrap_getpwuid(
-    uid_t /*uid*/) {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+struct passwd* __wrap_getpwuid(uid_t /*uid*/) {
   return nullptr;
 }
-struct passwd*
-__wrap_getpwent() {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+struct passwd* __wrap_getpwent() {
   return nullptr;
 }
-void __wrap_setpwent() {}  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-void __wrap_endpwent() {}  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+void __wrap_setpwent() {}
+void __wrap_endpwent() {}
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
@@ -430,11 +430,20 @@ bool comincia_con(const char* parola, const char* testo, std::size_t n) {
 
 char* prossima_parola(const char* testo, int stato) {
   static int k = 0;
-  if (stato == 0) k = 0;
-  const std::size_t n = std::strlen(testo);
+  // I nomi sono tenuti in NFC: si confrontano con la forma NFC di quello che e' battuto.
+  static char battuto[kPostoNormale];
+  static std::size_t n = 0;
+  if (stato == 0) {
+    k = 0;
+    n = std::min(std::strlen(testo), sizeof battuto - 1);
+    std::memcpy(battuto, testo, n);
+    battuto[n] = '\0';
+    const std::size_t m = normalizza(battuto, n, sizeof battuto);
+    if (m != kNonCiSta) n = m;  // se la forma non ci sta, resta com'e' battuto
+  }
   for (const char* p = completamento(k); p != nullptr; p = completamento(k)) {
     ++k;
-    if (*p != '\0' && comincia_con(p, testo, n)) return strdup(p);
+    if (*p != '\0' && comincia_con(p, battuto, n)) return strdup(p);
   }
   return nullptr;
 }

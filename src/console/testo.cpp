@@ -54,11 +54,23 @@ std::size_t conta_caratteri(const char* s) {
   return n;
 }
 
-void taglia_caratteri(char* s, std::size_t massimo) {
+std::size_t conta_caratteri(const char* s, std::size_t n) {
+  if (tutto_ascii(s, n)) return n;
+  std::size_t conta = 0;
+  for (std::size_t k = 0; k < n; ++conta) {
+    const std::size_t b = byte_del_carattere(s + k);
+    k += b > 0 ? b : 1;  // uno zero e' un carattere; una sequenza si ferma allo zero finale
+  }
+  return conta;
+}
+
+std::size_t taglia_caratteri(char* s, std::size_t massimo) {
+  char* const inizio = s;
   for (std::size_t n = 0; n < massimo; ++n) {
     const std::size_t k = byte_del_carattere(s);
-    if (k == 0) return;
+    if (k == 0) return static_cast<std::size_t>(s - inizio);
     s += k;
   }
   *s = '\0';
+  return static_cast<std::size_t>(s - inizio);
 }

@@ -697,6 +697,49 @@ def caso_terminale_semplice(programma):
     con_cognome(programma, b"Rosi" + SINISTRA + b"s\r", b"Rosis", {"INSIDE_EMACS": "29.1,comint"})
 
 
+def caso_nome_scomposto(programma):
+    """Un cognome incollato con l'accento staccato (i e U+0300), 19 lettere a video, si accetta;
+    l'elenco lo mostra composto, e la ricerca lo trova incollato allo stesso modo. Con Readline
+    Tab completa anche un inizio scritto cosi'. Vale anche alla console di Windows (Wine)."""
+    scomposto = "Castellazzi\u0300 Bellomo".encode()
+    composto = "Castellazz\u00ec Bellomo".encode()
+    s = Sessione(programma)
+    try:
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"I\r")
+        batti(s, b"premi invio :", b"1\r")
+        batti(s, b"inserisci il cognome :", scomposto + b"\r")
+        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
+        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % scomposto)
+        attendi_lettura(s)
+        s.scrivi(b"Ugo\r")
+        batti(s, b"inserisci la classe :", b"3A\r")
+        batti(s, b"inserisci il voto :", b"7\r")
+        batti(s, PAUSA.rstrip(), b"k")
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"V\r")
+        s.attendi(b"Elenco completo")
+        s.attendi(b"Cognome: " + composto)
+        batti(s, PAUSA.rstrip(), b"k")
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"R\r")
+        ricerche = [scomposto + b"\r"]
+        if s.modifica:  # senza la forma NFC di quello che e' battuto Tab non troverebbe nulla
+            ricerche.append(scomposto[:-6] + b"\t\r")
+        for k, tasti in enumerate(ricerche):
+            batti(s, b"da cercare :", tasti)
+            s.attendi(b"Cognome : " + composto)
+            s.attendi(b"Sono stati trovati 1 nominativi su 1.")
+            batti(s, b"(1=si/2=no)?", b"1\r" if k + 1 < len(ricerche) else b"2\r")
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        batti(s, MENU, b"E\r")
+        s.attendi(PAUSA.rstrip())
+        s.scrivi(b"q")
+        controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
+        controlla(EMULATORE or s.modi() == s.iniziale, "il terminale non e' tornato com'era")
+    finally:
+        s.chiudi()
+
 MENU = b"Digita una scelta e premi invio :"
 # Le schede come le battono i casi della console di Windows, in UTF-8 come il terminale.
 ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
