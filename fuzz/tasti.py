@@ -1002,6 +1002,8 @@ class Esecuzione:
                 self.segna("finestra %dx%d" % (passo["righe"], passo["colonne"]))
                 self.p.setwinsize(passo["righe"], passo["colonne"])
                 self.schermo.resize(passo["righe"], passo["colonne"])
+                # pyte tiene le tabulazioni della misura di prima; xterm le ha ogni 8 colonne
+                self.schermo.tabstops = set(range(8, passo["colonne"], 8))
                 # come xterm: il cursore resta dentro la finestra nuova
                 self.schermo.cursor.x = min(self.schermo.cursor.x, passo["colonne"] - 1)
                 self.schermo.cursor.y = min(self.schermo.cursor.y, passo["righe"] - 1)
@@ -1053,8 +1055,10 @@ class Esecuzione:
         righe, colonne = self.schermo.lines, self.schermo.columns
         if colonne < 10 or righe < 2:
             return
+        # Dove Readline scorre in orizzontale a video restano le righe come le ha scorse lei:
+        # lo schermo non si controlla, come sotto le 10 colonne.
         scorrevole = self.amb["term"] in SCORREVOLI
-        if scorrevole and passo["riga"]:
+        if scorrevole:
             return
         testo = [(t, e and not (eco and scorrevole)) for t, e, eco in passo["testo"]]
         attese, incerte, pos = disegna(testo, colonne, passo["cursore"])

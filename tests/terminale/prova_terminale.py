@@ -226,9 +226,14 @@ class Sessione:
         """Cambia la misura della finestra, come la cambia chi la trascina."""
         self.silenzio(0.1)  # quello che era gia' scritto va disegnato alla misura di prima
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", righe, colonne, 0, 0))
+        self.ridimensiona_video(righe, colonne)
+        os.kill(self.pid, signal.SIGWINCH)
+
+    def ridimensiona_video(self, righe, colonne):
         if self.video:
             self.video.resize(righe, colonne)
-        os.kill(self.pid, signal.SIGWINCH)
+            # pyte tiene le tabulazioni della misura di prima; xterm le ha ogni 8 colonne
+            self.video.tabstops = set(range(8, colonne, 8))
 
     def righe_a_video(self):
         """Lo schermo come lo vede chi lo guarda, riga per riga, senza gli spazi in fondo."""
@@ -1199,7 +1204,7 @@ def caso_riga_a_video(programma):
             s.scrivi(b"\x1a")
             controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
             fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne - 3, 0, 0))
-            s.video.resize(24, colonne - 3)
+            s.ridimensiona_video(24, colonne - 3)
             os.kill(s.pid, signal.SIGCONT)
             controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
             controlla_riga(s, invito, "xyzwabc", "%d colonne, dopo fg" % colonne)
