@@ -67,6 +67,9 @@ def scheda(a, etichetta):
 
 # ---------------------------------------------------------------- ambienti e tasti
 
+# Le perdite dentro Readline che LeakSanitizer non riferisce, con il loro perche'.
+PERDITE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "perdite.supp")
+
 TERMINALI = ["xterm-256color", "screen", "linux", "dumb", "ignoto", "nessuno"]
 # Dove Readline scorre la riga in orizzontale: lo schermo della riga non si controlla.
 SCORREVOLI = {"dumb", "ignoto", "nessuno"}
@@ -831,7 +834,8 @@ class Esecuzione:
 
     def env(self, casa):
         e = {"PATH": "/usr/bin:/bin", "HOME": casa, "EDITOR": "/bin/false", "VISUAL": "/bin/false",
-             "ASAN_OPTIONS": "color=never:detect_leaks=1", "UBSAN_OPTIONS": "color=never:print_stacktrace=1"}
+             "ASAN_OPTIONS": "color=never:detect_leaks=1:fast_unwind_on_malloc=0",
+             "LSAN_OPTIONS": "suppressions=" + PERDITE, "UBSAN_OPTIONS": "color=never:print_stacktrace=1"}
         term = self.amb["term"]
         if term == "ignoto":
             e["TERM"] = "terminale-ignoto"
@@ -1061,6 +1065,10 @@ class Esecuzione:
         if scorrevole:
             return
         testo = [(t, e and not (eco and scorrevole)) for t, e, eco in passo["testo"]]
+        # Una riga piu' alta della finestra Readline non la sa mostrare: come sotto le 10 colonne.
+        ultima = "".join(t for t, _ in testo).rsplit("\n", 1)[-1]
+        if passo["riga"] and len(disegna([(ultima, True)], colonne, None)[0]) > righe:
+            return
         attese, incerte, pos = disegna(testo, colonne, passo["cursore"])
         vere = self.schermo.display
         cy, cx = normale(self.schermo.cursor.y, self.schermo.cursor.x, colonne)

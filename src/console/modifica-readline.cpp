@@ -583,6 +583,9 @@ bool nuova_riga() {
   if (riga == nullptr) return false;
   ricorda(riga);
   lunghezza = std::strlen(riga);
+  // Con invito e riga vuoti il cursore e' a inizio riga e Readline non va a capo: l'Invio
+  // deve pero' andare a capo, come nella copia della schermata.
+  if (invito[0] == '\0' && lunghezza == 0) uscita_scrivi_della_modifica("\n", 1);
   data = 0;
   uscita_aggiungi_eco(riga, lunghezza);
   uscita_aggiungi_eco("\n", 1);

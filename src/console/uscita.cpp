@@ -33,6 +33,29 @@ void copia_in_schermata(const char* testo, std::size_t n) {
   in_schermata += n;
 }
 
+// L'invito di n byte nella copia della schermata, con ogni tabulazione fatta di spazi fino
+// alla colonna seguente se comincia a inizio riga; com'e' se no, o se e' troppo lungo.
+void copia_invito(const char* testo, std::size_t n, bool a_capo) {
+  char riga[1024];
+  std::size_t k = 0;
+  std::size_t colonna = 0;
+  std::size_t i = 0;
+  for (; a_capo && i < n && k + 8 < sizeof riga; ++i) {
+    if (testo[i] != '\t') {
+      riga[k++] = testo[i];
+      if ((static_cast<unsigned char>(testo[i]) & 0xc0) != 0x80) ++colonna;
+      continue;
+    }
+    do riga[k++] = ' ';
+    while (++colonna % 8 != 0);
+  }
+  if (a_capo && i == n) {
+    copia_in_schermata(riga, k);
+  } else {
+    copia_in_schermata(testo, n);
+  }
+}
+
 [[noreturn]] void uscita_perduta() {
   terminale_ripristina();
   terminale_scrivi_errore("registro: impossibile scrivere l'uscita del programma\n");
@@ -77,7 +100,10 @@ void uscita_togli_invito() {
   while (inizio > da_copiare && in_attesa.byte[inizio - 1] != '\n') --inizio;
   const bool a_capo =
       inizio > da_copiare || in_schermata == 0 || schermata[in_schermata - 1] == '\n';
-  copia_in_schermata(in_attesa.byte + da_copiare, in_attesa.usati - da_copiare);
+  copia_in_schermata(in_attesa.byte + da_copiare, inizio - da_copiare);
+  // Nella copia l'invito come lo scrive Readline, con gli spazi: un ridisegno in una finestra
+  // piu' stretta lo deve mandare a capo come lei.
+  copia_invito(in_attesa.byte + inizio, in_attesa.usati - inizio, a_capo);
   in_attesa.usati = inizio;
   // Un invito cominciato in una scrittura di prima e' gia' a video: lo si riscrive da capo.
   if (!a_capo) scrivi("\r");

@@ -123,7 +123,7 @@ TEST(Uscita, LInvitoLoScriveLaModifica) {
   EXPECT_EQ(letto, "\f\tTitolo\n        Nome : ");
   std::size_t n = 0;
   const char* riga = uscita_ultima_riga(&n);
-  EXPECT_EQ(std::string(riga, n), "\tNome : ");
+  EXPECT_EQ(std::string(riga, n), "        Nome : ");  // come l'ha scritto la modifica
 }
 
 // Un pezzo che non ci sta nel buffer arriva intero, in ordine, fra quello che c'era prima e

@@ -1289,7 +1289,16 @@ def caso_piccole_cose(programma):
             s.scrivi(b"\x04")
             s.attendi(BEL)
             controlla(s.silenzio(), "Ctrl-D su una riga vuota doveva solo suonare")
-            s.scrivi(b"2\r")
+            # Due righe vuote e poi Ctrl-L: le stesse righe a video, prima e dopo.
+            s.scrivi(b"\r\r2")
+            s.silenzio()
+            prima = s.righe_a_video()
+            s.scrivi(b"\x0c")
+            s.attendi(PULISCI)
+            s.silenzio()
+            controlla(s.righe_a_video() == prima, "Ctrl-L dopo due righe vuote: %r invece di %r"
+                      % (s.righe_a_video(), prima))
+            s.scrivi(b"\r")
             s.attendi(COGNOME)
             attendi_lettura(s)
             s.scrivi(b"\xc3\x88rcoli\r\nAnna\r\n3A\r\n7\r\nBianchi\r\nBruno\r\n2B\r\n8\r\n")
