@@ -1,6 +1,7 @@
 #include "register/registro.h"
 
 #include <climits>
+#include <cstring>
 
 #include "console/uscita.h"
 
@@ -12,6 +13,18 @@ int controllo = 0;
 void conta_apertura() {
   // controllo si confronta solo con 0: fermarsi al massimo non cambia nulla, traboccare si'.
   if (controllo < INT_MAX) ++controllo;
+}
+
+chiave prepara_chiave(const char* testo) {
+  chiave k{testo, false, {0, 0}, {0, 0}};
+  const std::size_t n = std::strlen(testo) + 1;  // con lo zero finale
+  if (n > sizeof k.parole) return k;
+  k.breve = true;
+  unsigned char maschera[sizeof k.maschere] = {};
+  std::memset(maschera, 0xff, n);
+  std::memcpy(k.maschere, maschera, sizeof k.maschere);
+  std::memcpy(k.parole, testo, n);
+  return k;
 }
 
 void scrivi_scheda(const scheda& s, const char* etichetta_cognome) {

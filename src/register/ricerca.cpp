@@ -7,13 +7,11 @@
 namespace {
 
 // Mostra le schede che corrispondono alla chiave, con una pausa ogni due; dice quante sono.
-int cerca(const char* chiave) {
+int cerca(const char* testo) {
+  const chiave k = prepara_chiave(testo);
   int trovati = 0;
   for (int i = 0; i < numero; ++i) {
-    if (!testi_uguali(chiave, alunno[i].cognome.str()) &&
-        !testi_uguali(chiave, alunno[i].nome.str())) {
-      continue;
-    }
+    if (!uguale(k, alunno[i].cognome) && !uguale(k, alunno[i].nome)) continue;
     // Di proposito "tovato": le sessioni lo controllano byte per byte.
     scrivi("\n\n\tNominativo tovato : \n\n");
     scrivi_scheda(alunno[i], "\tCognome : ");
