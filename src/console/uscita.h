@@ -37,8 +37,21 @@ inline void scrivi(const char* testo) {
   scrivi(testo, std::strlen(testo));
 }
 
+/// Come scrivi_numero, per ogni intero da 0 in su.
+void scrivi_numero_qualsiasi(int n);
+
+/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer.
+void scrivi_numero_breve(int n);
+
 /// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
-void scrivi_numero(int n);
+inline void scrivi_numero(int n) {
+  // Quasi ogni numero a video ha una o due cifre: senza ciclo di divisioni ne' copia.
+  if (n >= 0 && n < 100 && sizeof in_attesa.byte - in_attesa.usati >= 2) {
+    scrivi_numero_breve(n);
+    return;
+  }
+  scrivi_numero_qualsiasi(n);
+}
 
 /// Scrive tutto quello che e' in attesa. Se l'uscita non si puo' scrivere lo dice
 /// sull'errore standard e termina il programma con stato 1.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #ifndef _WIN32
@@ -52,6 +53,29 @@ TEST(Schermata, PienaTieneLaPartePiuRecente) {
   const std::string coda(1000, 'c');
   eco(coda);
   EXPECT_EQ(ultima_riga(), "X" + coda);
+}
+
+// Quello che azione aggiunge al buffer, che poi torna com'era.
+template <typename Azione>
+std::string aggiunto(Azione azione) {
+  const std::size_t prima = in_attesa.usati;
+  azione();
+  std::string s(in_attesa.byte + prima, in_attesa.usati - prima);
+  in_attesa.usati = prima;
+  return s;
+}
+
+// La via breve delle cifre scrive quello che scrive la via di ogni numero.
+TEST(Uscita, UnNumeroBreveComeUnNumeroQualsiasi) {
+  for (int n : {0, 1, 7, 9, 10, 11, 20, 42, 90, 99}) {
+    const std::string atteso = aggiunto([n] { scrivi_numero_qualsiasi(n); });
+    EXPECT_EQ(aggiunto([n] { scrivi_numero_breve(n); }), atteso) << n;
+    EXPECT_EQ(aggiunto([n] { scrivi_numero(n); }), atteso) << n;
+  }
+  for (int n : {100, 101, 999, 1000, 65536, 2147483647}) {
+    EXPECT_EQ(aggiunto([n] { scrivi_numero(n); }), std::to_string(n)) << n;
+  }
+  EXPECT_EQ(aggiunto([] { scrivi_numero_qualsiasi(42); }), "42");
 }
 
 #ifndef _WIN32
@@ -123,6 +147,19 @@ TEST(Uscita, UnPezzoPiuGrandeDelBufferArrivaIntero) {
     scrivi(" dopo");
   });
   EXPECT_TRUE(letto == prima + grande + " dopo") << letto.size() << " byte";
+}
+
+// Con un byte solo libero nel buffer le due cifre arrivano lo stesso, dopo tutto il resto.
+TEST(Uscita, UnNumeroInFondoAlBuffer) {
+  const std::size_t pieno = sizeof in_attesa.byte;
+  for (std::size_t liberi : {1, 2, 3}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_numero(42);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + "42") << liberi << " liberi";
+  }
 }
 #endif
 

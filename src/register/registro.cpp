@@ -27,8 +27,8 @@ chiave prepara_chiave(const char* testo) {
   return k;
 }
 
-void scrivi_scheda(const scheda& s, const char* etichetta_cognome) {
-  scrivi(etichetta_cognome);
+void scrivi_scheda(const scheda& s) {
+  // Chi chiama unisce l'etichetta del cognome al suo testo fisso: niente strlen ne' copia in piu'.
   scrivi(s.cognome.str());
   scrivi("\n\tNome : ");
   scrivi(s.nome.str());

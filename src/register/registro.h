@@ -32,9 +32,9 @@ extern int controllo;
 /// Conta un'apertura dell'inserimento in controllo; arrivato al massimo di int ci resta.
 void conta_apertura();
 
-/// Scrive i quattro campi di una scheda con le loro etichette. L'etichetta del cognome
-/// cambia da una schermata all'altra, quindi la sceglie chi chiama.
-void scrivi_scheda(const scheda& s, const char* etichetta_cognome);
+/// Scrive i quattro campi di una scheda con le loro etichette, tranne quella del cognome:
+/// cambia da una schermata all'altra, quindi la scrive prima chi chiama.
+void scrivi_scheda(const scheda& s);
 
 /// Un testo da cercare fra cognomi e nomi, preparato una volta per tutta la ricerca.
 struct chiave {

@@ -13,8 +13,8 @@ int cerca(const char* testo) {
   for (int i = 0; i < numero; ++i) {
     if (!uguale(k, alunno[i].cognome) && !uguale(k, alunno[i].nome)) continue;
     // Di proposito "tovato": le sessioni lo controllano byte per byte.
-    scrivi("\n\n\tNominativo tovato : \n\n");
-    scrivi_scheda(alunno[i], "\tCognome : ");
+    scrivi("\n\n\tNominativo tovato : \n\n\tCognome : ");
+    scrivi_scheda(alunno[i]);
     if (++trovati % 2 == 0) {
       scrivi("\n\n\t");
       pausa();
