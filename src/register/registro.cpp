@@ -15,15 +15,17 @@ void conta_apertura() {
   if (controllo < INT_MAX) ++controllo;
 }
 
-chiave prepara_chiave(const char* testo) {
-  chiave k{testo, false, {0, 0}, {0, 0}};
-  const std::size_t n = std::strlen(testo) + 1;  // con lo zero finale
+chiave prepara_chiave(const testo_chiave& t) {
+  static_assert(sizeof t.c >= sizeof(chiave::parole), "si leggono 16 byte del testo");
+  // Sedici byte a uno e sedici a zero: da 16 - n comincia la maschera di n byte a uno.
+  static constexpr unsigned char uni[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                            0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  chiave k{t.str(), false, {0, 0}, {0, 0}};
+  const std::size_t n = std::strlen(t.c) + 1;  // con lo zero finale
   if (n > sizeof k.parole) return k;
   k.breve = true;
-  unsigned char maschera[sizeof k.maschere] = {};
-  std::memset(maschera, 0xff, n);
-  std::memcpy(k.maschere, maschera, sizeof k.maschere);
-  std::memcpy(k.parole, testo, n);
+  std::memcpy(k.maschere, uni + sizeof k.maschere - n, sizeof k.maschere);
+  std::memcpy(k.parole, t.c, sizeof k.parole);
   return k;
 }
 

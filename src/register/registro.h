@@ -40,12 +40,15 @@ void scrivi_scheda(const scheda& s);
 struct chiave {
   const char* testo;          // la chiave intera, terminata da zero
   bool breve;                 // vero se chiave e zero finale stanno nei primi 16 byte
-  std::uint64_t parole[2];    // i primi 16 byte della chiave, se breve
+  std::uint64_t parole[2];    // i primi 16 byte del testo, se breve
   std::uint64_t maschere[2];  // byte a uno fino allo zero finale compreso, se breve
 };
 
-/// Prepara testo (che deve restare dov'e' finche' la chiave serve) per i confronti.
-chiave prepara_chiave(const char* testo);
+/// Il testo di una chiave di ricerca: una chiave piu' lunga di un campo non trova nessuno.
+using testo_chiave = testo<21>;
+
+/// Prepara il testo (che deve restare dov'e' finche' la chiave serve) per i confronti.
+chiave prepara_chiave(const testo_chiave& t);
 
 /// Solo per una chiave breve: vero se il campo e' uguale alla chiave, come testi_uguali.
 /// Legge i primi 16 byte del campo, anche oltre il suo zero finale.

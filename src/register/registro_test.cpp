@@ -50,7 +50,10 @@ TEST(Chiave, LaViaBreveDiceQuelloCheDiceIlConfrontoDeiTesti) {
                                "Abcdefghijklmnopqrs",
                                "\xff\xfe"};
   for (const char* cercato : testi) {
-    const chiave k = prepara_chiave(cercato);
+    testo_chiave t;
+    std::memset(t.c, 'y', sizeof t.c);  // resti dopo lo zero, che la chiave non deve vedere
+    std::memcpy(t.c, cercato, std::strlen(cercato) + 1);
+    const chiave k = prepara_chiave(t);
     EXPECT_EQ(k.breve, std::strlen(cercato) < 16) << cercato;
     for (const char* scritto : testi) {
       for (const char* resti : {"", cercato, "Abcdefghijklmnopqrstuvwxyz"}) {
