@@ -78,6 +78,35 @@ TEST(Uscita, UnNumeroBreveComeUnNumeroQualsiasi) {
   EXPECT_EQ(aggiunto([] { scrivi_numero_qualsiasi(42); }), "42");
 }
 
+// Un campo di B byte con testo e, dopo lo zero, resti che non devono arrivare all'uscita.
+template <std::size_t B>
+struct campo_di_prova {
+  char c[B];
+  explicit campo_di_prova(const std::string& s) {
+    std::memset(c, 'z', B);
+    std::memcpy(c, s.c_str(), s.size() + 1);
+  }
+};
+
+// La copia intera di un campo scrive quello che scrive la copia del solo testo.
+template <std::size_t B>
+void prova_campi() {
+  for (const std::size_t n : {std::size_t{0}, B / 2, B - 1}) {
+    const campo_di_prova<B> campo(std::string(n, 'q'));
+    const std::string atteso = aggiunto([&] { scrivi(campo.c); });
+    EXPECT_EQ(atteso, std::string(n, 'q'));
+    EXPECT_EQ(aggiunto([&] { scrivi_campo_intero(campo.c); }), atteso) << B << " " << n;
+    EXPECT_EQ(aggiunto([&] { scrivi_campo(campo.c); }), atteso) << B << " " << n;
+  }
+}
+
+TEST(Uscita, UnCampoInteroComeIlSuoTesto) {
+  prova_campi<1>();
+  prova_campi<13>();
+  prova_campi<17>();
+  prova_campi<77>();
+}
+
 #ifndef _WIN32
 // Quello che scrive azione, fino allo svuotamento, preso dall'uscita standard.
 template <typename Azione>
@@ -159,6 +188,20 @@ TEST(Uscita, UnNumeroInFondoAlBuffer) {
       scrivi_numero(42);
     });
     EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + "42") << liberi << " liberi";
+  }
+}
+
+// Se il campo intero non ci sta nel buffer, arriva lo stesso il suo testo, dopo tutto il resto.
+TEST(Uscita, UnCampoInFondoAlBuffer) {
+  const std::size_t pieno = sizeof in_attesa.byte;
+  const campo_di_prova<77> campo("Rossi");
+  for (std::size_t liberi : {3, 5, 76, 77}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_campo(campo.c);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + "Rossi") << liberi << " liberi";
   }
 }
 #endif

@@ -31,11 +31,11 @@ chiave prepara_chiave(const testo_chiave& t) {
 
 void scrivi_scheda(const scheda& s) {
   // Chi chiama unisce l'etichetta del cognome al suo testo fisso: niente strlen ne' copia in piu'.
-  scrivi(s.cognome.str());
+  scrivi_campo(s.cognome.c);
   scrivi("\n\tNome : ");
-  scrivi(s.nome.str());
+  scrivi_campo(s.nome.c);
   scrivi("\n\tClasse : ");
-  scrivi(s.classe.str());
+  scrivi_campo(s.classe.c);
   scrivi("\n\tVoto : ");
-  scrivi(s.voto.str());
+  scrivi_campo(s.voto.c);
 }
