@@ -1,6 +1,7 @@
 #include "register/riordino.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "register/registro.h"
@@ -25,7 +26,7 @@ scheda copia[kMassimoAlunni];
 const unsigned char* ordina_indici() {
   unsigned char* da = indici[0];
   unsigned char* a = indici[1];
-  for (int k = 0; k < numero; ++k) da[k] = static_cast<unsigned char>(k);
+  std::iota(da, da + numero, 0);
   const auto prima = [](unsigned char x, unsigned char y) {
     return va_prima(alunno[x], alunno[y]);
   };
