@@ -37,8 +37,40 @@ inline void scrivi(const char* testo) {
   scrivi(testo, std::strlen(testo));
 }
 
+/// Come scrivi per il testo di un campo di B byte, ma solo con almeno B byte liberi nel
+/// buffer: copia il campo intero, anche oltre lo zero, e conta solo il testo.
+template <std::size_t B>
+inline void scrivi_campo_intero(const char (&campo)[B]) {
+  std::copy_n(campo, B, in_attesa.byte + in_attesa.usati);
+  in_attesa.usati += std::strlen(campo);
+}
+
+/// Aggiunge all'uscita il testo di un campo di B byte, terminato da zero entro il campo.
+template <std::size_t B>
+inline void scrivi_campo(const char (&campo)[B]) {
+  // Una copia di misura fissa il compilatore la fa in poche istruzioni, senza chiamare memcpy.
+  if (B <= sizeof in_attesa.byte - in_attesa.usati) {
+    scrivi_campo_intero(campo);
+    return;
+  }
+  scrivi(campo);
+}
+
+/// Come scrivi_numero, per ogni intero da 0 in su.
+void scrivi_numero_qualsiasi(int n);
+
+/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer.
+void scrivi_numero_breve(int n);
+
 /// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
-void scrivi_numero(int n);
+inline void scrivi_numero(int n) {
+  // Quasi ogni numero a video ha una o due cifre: senza ciclo di divisioni ne' copia.
+  if (n >= 0 && n < 100 && sizeof in_attesa.byte - in_attesa.usati >= 2) {
+    scrivi_numero_breve(n);
+    return;
+  }
+  scrivi_numero_qualsiasi(n);
+}
 
 /// Scrive tutto quello che e' in attesa. Se l'uscita non si puo' scrivere lo dice
 /// sull'errore standard e termina il programma con stato 1.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #ifndef _WIN32
@@ -52,6 +53,58 @@ TEST(Schermata, PienaTieneLaPartePiuRecente) {
   const std::string coda(1000, 'c');
   eco(coda);
   EXPECT_EQ(ultima_riga(), "X" + coda);
+}
+
+// Quello che azione aggiunge al buffer, che poi torna com'era.
+template <typename Azione>
+std::string aggiunto(Azione azione) {
+  const std::size_t prima = in_attesa.usati;
+  azione();
+  std::string s(in_attesa.byte + prima, in_attesa.usati - prima);
+  in_attesa.usati = prima;
+  return s;
+}
+
+// La via breve delle cifre scrive quello che scrive la via di ogni numero.
+TEST(Uscita, UnNumeroBreveComeUnNumeroQualsiasi) {
+  for (int n : {0, 1, 7, 9, 10, 11, 20, 42, 90, 99}) {
+    const std::string atteso = aggiunto([n] { scrivi_numero_qualsiasi(n); });
+    EXPECT_EQ(aggiunto([n] { scrivi_numero_breve(n); }), atteso) << n;
+    EXPECT_EQ(aggiunto([n] { scrivi_numero(n); }), atteso) << n;
+  }
+  for (int n : {100, 101, 999, 1000, 65536, 2147483647}) {
+    EXPECT_EQ(aggiunto([n] { scrivi_numero(n); }), std::to_string(n)) << n;
+  }
+  EXPECT_EQ(aggiunto([] { scrivi_numero_qualsiasi(42); }), "42");
+}
+
+// Un campo di B byte con testo e, dopo lo zero, resti che non devono arrivare all'uscita.
+template <std::size_t B>
+struct campo_di_prova {
+  char c[B];
+  explicit campo_di_prova(const std::string& s) {
+    std::memset(c, 'z', B);
+    std::memcpy(c, s.c_str(), s.size() + 1);
+  }
+};
+
+// La copia intera di un campo scrive quello che scrive la copia del solo testo.
+template <std::size_t B>
+void prova_campi() {
+  for (const std::size_t n : {std::size_t{0}, B / 2, B - 1}) {
+    const campo_di_prova<B> campo(std::string(n, 'q'));
+    const std::string atteso = aggiunto([&] { scrivi(campo.c); });
+    EXPECT_EQ(atteso, std::string(n, 'q'));
+    EXPECT_EQ(aggiunto([&] { scrivi_campo_intero(campo.c); }), atteso) << B << " " << n;
+    EXPECT_EQ(aggiunto([&] { scrivi_campo(campo.c); }), atteso) << B << " " << n;
+  }
+}
+
+TEST(Uscita, UnCampoInteroComeIlSuoTesto) {
+  prova_campi<1>();
+  prova_campi<13>();
+  prova_campi<17>();
+  prova_campi<77>();
 }
 
 #ifndef _WIN32
@@ -139,6 +192,33 @@ TEST(Uscita, UnPezzoPiuGrandeDelBufferArrivaIntero) {
     scrivi(" dopo");
   });
   EXPECT_TRUE(letto == prima + grande + " dopo") << letto.size() << " byte";
+}
+
+// Con un byte solo libero nel buffer le due cifre arrivano lo stesso, dopo tutto il resto.
+TEST(Uscita, UnNumeroInFondoAlBuffer) {
+  const std::size_t pieno = sizeof in_attesa.byte;
+  for (std::size_t liberi : {1, 2, 3}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_numero(42);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + "42") << liberi << " liberi";
+  }
+}
+
+// Se il campo intero non ci sta nel buffer, arriva lo stesso il suo testo, dopo tutto il resto.
+TEST(Uscita, UnCampoInFondoAlBuffer) {
+  const std::size_t pieno = sizeof in_attesa.byte;
+  const campo_di_prova<77> campo("Rossi");
+  for (std::size_t liberi : {3, 5, 76, 77}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_campo(campo.c);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + "Rossi") << liberi << " liberi";
+  }
 }
 #endif
 

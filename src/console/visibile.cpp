@@ -107,6 +107,10 @@ void visibile_avvia(bool acceso, Codifica codifica) {
   in_uso = codifica;
 }
 
+bool testi_visibili() {
+  return attivo;
+}
+
 Codifica codifica_in_uso() {
   return in_uso;
 }

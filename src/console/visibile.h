@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/uscita.h"
+
 /// La codifica dei caratteri del terminale, per quel che serve a tastiera e video.
 struct Codifica {
   /// Vero se ogni byte e' un carattere (ISO-8859, CP125x, KOI8...); falso per UTF-8.
@@ -43,3 +45,17 @@ Codifica codifica_in_uso();
 /// Aggiunge all'uscita un testo del registro: a un terminale con i controlli resi visibili,
 /// altrove byte per byte com'e'.
 void scrivi_visibile(const char* testo);
+
+/// Vero se scrivi_visibile mostra i controlli (l'uscita e' un terminale).
+bool testi_visibili();
+
+/// Come scrivi_visibile, per il testo di un campo di B byte: lontano da un terminale con la
+/// copia veloce di scrivi_campo.
+template <std::size_t B>
+inline void scrivi_campo_visibile(const char (&campo)[B]) {
+  if (testi_visibili()) {
+    scrivi_visibile(campo);
+    return;
+  }
+  scrivi_campo(campo);
+}

@@ -27,13 +27,15 @@ void menu() {
   // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
   scrivi_visibile(nomescuola.str());
-  scrivi("\n\n");
-  scrivi("\n\t\t\tMenu' principale\n\n\n");
-  scrivi("\t- I - inserisci l'elenco degli alunni\n\n");
-  scrivi("\t- V - visualizza l'elenco degli alunni\n\n");
-  scrivi("\t- R - ricerca nominativo\n\n");
-  scrivi("\t- E - esci\n\n\n");
-  scrivi("\tDigita una scelta e premi invio : ");
+  // Righe fisse in un pezzo solo: una copia e un controllo del posto invece di sette.
+  scrivi(
+      "\n\n"
+      "\n\t\t\tMenu' principale\n\n\n"
+      "\t- I - inserisci l'elenco degli alunni\n\n"
+      "\t- V - visualizza l'elenco degli alunni\n\n"
+      "\t- R - ricerca nominativo\n\n"
+      "\t- E - esci\n\n\n"
+      "\tDigita una scelta e premi invio : ");
   scelta = maiuscola(leggi_carattere());
 }
 

@@ -1,6 +1,9 @@
 // Il registro: l'unico stato del programma, in memoria finche' il programma gira.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "console/testo.h"
 
 /// Quanti alunni ci stanno nel registro.
@@ -29,6 +32,35 @@ extern int controllo;
 /// Conta un'apertura dell'inserimento in controllo; arrivato al massimo di int ci resta.
 void conta_apertura();
 
-/// Scrive i quattro campi di una scheda con le loro etichette. L'etichetta del cognome
-/// cambia da una schermata all'altra, quindi la sceglie chi chiama.
-void scrivi_scheda(const scheda& s, const char* etichetta_cognome);
+/// Scrive i quattro campi di una scheda con le loro etichette, tranne quella del cognome:
+/// cambia da una schermata all'altra, quindi la scrive prima chi chiama.
+void scrivi_scheda(const scheda& s);
+
+/// Un testo da cercare fra cognomi e nomi, preparato una volta per tutta la ricerca.
+struct chiave {
+  const char* testo;          // la chiave intera, terminata da zero
+  bool breve;                 // vero se chiave e zero finale stanno nei primi 16 byte
+  std::uint64_t parole[2];    // i primi 16 byte del testo, se breve
+  std::uint64_t maschere[2];  // byte a uno fino allo zero finale compreso, se breve
+};
+
+/// Il testo di una chiave di ricerca: una chiave piu' lunga di un campo non trova nessuno.
+using testo_chiave = testo<21>;
+
+/// Prepara il testo (che deve restare dov'e' finche' la chiave serve) per i confronti.
+chiave prepara_chiave(const testo_chiave& t);
+
+/// Solo per una chiave breve: vero se il campo e' uguale alla chiave, come testi_uguali.
+/// Legge i primi 16 byte del campo, anche oltre il suo zero finale.
+inline bool uguale_breve(const chiave& k, const testo<19>& campo) {
+  static_assert(sizeof campo.c >= 16, "si leggono 16 byte del campo");
+  std::uint64_t p[2];
+  std::memcpy(p, campo.c, sizeof p);
+  return (((p[0] ^ k.parole[0]) & k.maschere[0]) | ((p[1] ^ k.parole[1]) & k.maschere[1])) == 0;
+}
+
+/// Vero se il campo e' uguale alla chiave, byte per byte.
+inline bool uguale(const chiave& k, const testo<19>& campo) {
+  // Una chiave breve si confronta in poche istruzioni, senza chiamare strcmp per ogni campo.
+  return k.breve ? uguale_breve(k, campo) : testi_uguali(k.testo, campo.str());
+}

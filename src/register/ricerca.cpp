@@ -7,16 +7,14 @@
 namespace {
 
 // Mostra le schede che corrispondono alla chiave, con una pausa ogni due; dice quante sono.
-int cerca(const char* chiave) {
+int cerca(const testo_chiave& testo) {
+  const chiave k = prepara_chiave(testo);
   int trovati = 0;
   for (int i = 0; i < numero; ++i) {
-    if (!testi_uguali(chiave, alunno[i].cognome.str()) &&
-        !testi_uguali(chiave, alunno[i].nome.str())) {
-      continue;
-    }
+    if (!uguale(k, alunno[i].cognome) && !uguale(k, alunno[i].nome)) continue;
     // Di proposito "tovato": le sessioni lo controllano byte per byte.
-    scrivi("\n\n\tNominativo tovato : \n\n");
-    scrivi_scheda(alunno[i], "\tCognome : ");
+    scrivi("\n\n\tNominativo tovato : \n\n\tCognome : ");
+    scrivi_scheda(alunno[i]);
     if (++trovati % 2 == 0) {
       scrivi("\n\n\t");
       pausa();
@@ -34,12 +32,14 @@ const char* nome_del_registro(int k) {
 // Una ricerca intera; vero se si vuole farne un'altra.
 bool una_ricerca() {
   pulisci_schermo();
-  scrivi("\n\t\t\tRicerca per nominativo\n\n");
-  scrivi("\tinserisci il cognome dell'alunno da cercare : ");
+  // Due righe in un pezzo solo: una copia e un controllo del posto invece di due.
+  scrivi(
+      "\n\t\t\tRicerca per nominativo\n\n"
+      "\tinserisci il cognome dell'alunno da cercare : ");
   scarta_resto_riga();
-  testo<21> chiave;  // una chiave piu' lunga di un campo non puo' mai corrispondere
+  testo_chiave chiave;
   leggi_riga_tagliata(chiave, nome_del_registro);
-  const int trovati = cerca(chiave.str());
+  const int trovati = cerca(chiave);
   // Di proposito "trovati 1 nominativi": le sessioni lo controllano byte per byte.
   scrivi("\n\n\tSono stati trovati ");
   scrivi_numero(trovati);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -113,6 +114,33 @@ TEST(Riordino, VentiGiaInOrdineEVentiAllIncontrario) {
     carica(*c.second);
     riordino();
     EXPECT_EQ(ordine(), atteso) << c.first;
+  }
+}
+
+TEST(Riordino, ComeUnOrdinamentoStabileSuOgniLunghezza) {
+  // Pochi cognomi e nomi, molte schede uguali: la classe dice l'ordine battuto.
+  const char* const cognomi[] = {"Rossi", "Bianchi", "Ross", "Rossi", "Verdi"};
+  const char* const nomi[] = {"Lia", "Ugo", "Anna"};
+  static char classi[kMassimoAlunni][4];
+  unsigned seme = 12345;
+  for (int giro = 0; giro < 60; ++giro) {
+    std::vector<Persona> elenco;
+    for (int k = 0; k < giro % (kMassimoAlunni + 1); ++k) {
+      seme = seme * 1103515245 + 12345;
+      classi[k][0] = static_cast<char>('A' + k);
+      elenco.push_back({cognomi[(seme >> 8) % 5], nomi[(seme >> 16) % 3], classi[k]});
+    }
+    std::vector<Persona> atteso = elenco;
+    std::stable_sort(atteso.begin(), atteso.end(), [](const Persona& a, const Persona& b) {
+      const int c = std::strcmp(a.cognome, b.cognome);
+      return c != 0 ? c < 0 : std::strcmp(a.nome, b.nome) < 0;
+    });
+    std::string testo_atteso;
+    for (const auto& p : atteso)
+      testo_atteso += std::string(p.cognome) + "," + p.nome + "," + p.classe + ";";
+    carica(elenco);
+    riordino();
+    EXPECT_EQ(ordine(), testo_atteso) << "giro " << giro;
   }
 }
 

@@ -9,9 +9,9 @@ namespace {
 void mostra(int i) {
   scrivi("\n\n\tAlunno numero ");
   scrivi_numero(i + 1);
-  scrivi("\n\n");
   // Di proposito "Cognome: " (ricerca: "Cognome : "): le sessioni lo controllano byte per byte.
-  scrivi_scheda(alunno[i], "\tCognome: ");
+  scrivi("\n\n\tCognome: ");
+  scrivi_scheda(alunno[i]);
 }
 
 }  // namespace
