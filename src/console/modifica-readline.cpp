@@ -52,7 +52,6 @@ namespace {
 
 // Il carattere con cui comincia ogni sequenza di un tasto speciale.
 const int kEsc = 0x1b;
-const char kCtrlL = 0x0c;
 // Le righe che la cronologia tiene al massimo, solo in memoria.
 const int kRigheInCronologia = 1000;
 // Meno colonne di cosi' Readline non sa dove mettere il cursore (e in 2 divide per zero).
@@ -337,7 +336,7 @@ int filtra_alto(FILE* f, unsigned char c) {
 int filtra_ritorno(FILE* f) {
   if (riletto < 0 && ingresso_pronto()) {
     const int d = rl_getc(f);
-    if (d != '\n') riletto = d;
+    if (d >= 0 && d != '\n') riletto = d;  // una fine o un guasto li ritrova la lettura dopo
   }
   return '\r';
 }
@@ -483,6 +482,8 @@ int rileggi(int quanti, int tasto) {
     rl_ding();
     return 0;
   }
+  // L'inputrc riletto dice il suo scorrimento; senza, vale quello che diceva prima.
+  rl_variable_bind("horizontal-scroll-mode", scorrimento_utente ? "on" : "off");
   rl_re_read_init_file(quanti, tasto);
   imponi_impostazioni();
   return 0;
