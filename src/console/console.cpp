@@ -45,7 +45,12 @@ void pausa() {
   scrivi("\n");
 }
 
+void console_nome_scuola(const char* nome) {
+  terminale_titolo(nome);
+}
+
 void termina(int stato) {
   svuota_uscita();
+  terminale_congeda(stato);
   std::exit(stato);
 }

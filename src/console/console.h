@@ -13,5 +13,10 @@ void pulisci_schermo();
 /// attende un tasto senza prenderlo dall'ingresso; poi va a capo.
 void pausa();
 
-/// Scrive quello che resta dell'uscita e termina il programma con lo stato dato.
+/// Il nome della scuola e' cambiato ("" finche' non c'e'): dove si puo', come nel titolo
+/// della finestra su Windows, lo si mostra anche fuori dalle schermate.
+void console_nome_scuola(const char* nome);
+
+/// Scrive quello che resta dell'uscita e termina il programma con lo stato dato; su Windows,
+/// dopo un errore in una finestra che si chiuderebbe subito, prima attende un tasto.
 [[noreturn]] void termina(int stato);

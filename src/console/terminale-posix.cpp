@@ -427,3 +427,7 @@ void terminale_proteggi(const char* azzeramento_editor) {
 void terminale_fine_protezione() {
   protetto = 0;
 }
+
+void terminale_titolo(const char* /*scuola*/) {}
+
+void terminale_congeda(int /*stato*/) {}

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "console/congedo.h"
 #include "console/terminale.h"
 #include "console/uscita.h"
 #include "console/utf.h"
@@ -80,11 +82,11 @@ bool scrivi_tutto(HANDLE h, const char* buf, std::size_t n) {
   return true;
 }
 
-bool scrivi_console(const wchar_t* u, std::size_t n) {
+bool scrivi_console(const wchar_t* u, std::size_t n, HANDLE h = uscita) {
   while (n > 0) {
     DWORD scritti = 0;
     const DWORD pezzo = n > 8192 ? 8192 : static_cast<DWORD>(n);
-    if (!WriteConsoleW(uscita, u, pezzo, &scritti, nullptr) || scritti == 0) return false;
+    if (!WriteConsoleW(h, u, pezzo, &scritti, nullptr) || scritti == 0) return false;
     u += scritti;
     n -= scritti;
   }
@@ -134,6 +136,77 @@ void pulisci_console() {
   FillConsoleOutputCharacterA(uscita, ' ', celle, origine, &fatte);
   FillConsoleOutputAttribute(uscita, info.wAttributes, celle, origine, &fatte);
   SetConsoleCursorPosition(uscita, origine);
+}
+
+// Il titolo della finestra trovato all'avvio, da rimettere tale e quale a ogni uscita. Un
+// titolo sta in meno di 64 KB.
+constexpr DWORD kTitolo = 32768;
+wchar_t titolo_trovato[kTitolo];
+bool titolo_letto = false;
+bool titolo_nostro = false;    // c'era un titolo, e si puo' rimettere com'era
+bool titolo_cambiato = false;  // ora il titolo e' quello del programma
+
+void rimetti_titolo() {
+  if (!titolo_cambiato) return;
+  titolo_cambiato = false;
+  SetConsoleTitleW(titolo_trovato);
+}
+
+// Ctrl-C, Ctrl-Interr, la finestra chiusa: il titolo torna com'era, e poi il gestore del
+// sistema chiude il programma come sempre.
+BOOL WINAPI al_segnale(DWORD /*segnale*/) {
+  rimetti_titolo();
+  return FALSE;
+}
+
+void leggi_titolo() {
+  titolo_letto = true;
+  const DWORD n = GetConsoleTitleW(titolo_trovato, kTitolo);
+  // Senza titolo (Wine a uno pseudo-terminale) o con uno che non si rileggerebbe intero, il
+  // titolo non si tocca.
+  titolo_nostro = n > 0 && n < kTitolo - 1;
+  if (!titolo_nostro) return;
+  titolo_trovato[n] = L'\0';
+  SetConsoleCtrlHandler(al_segnale, TRUE);
+}
+
+// Da UTF-8 alla console, a pezzi: i byte fuori sequenza come nella codifica della console.
+bool scrivi_utf8_alla_console(HANDLE h, const char* testo, std::size_t n) {
+  DaUtf8 verso(nella_codifica);
+  wchar_t unita[DaUtf8::massimo(kPezzo)];
+  for (std::size_t k = 0; k < n; k += kPezzo) {
+    const std::size_t pezzo = std::min(kPezzo, n - k);
+    if (!scrivi_console(unita, verso.converti(testo + k, pezzo, unita), h)) return false;
+  }
+  return scrivi_console(unita, verso.chiudi(unita), h);
+}
+
+unsigned long processi_della_console() {
+  DWORD elenco[2];
+  return GetConsoleProcessList(elenco, 2);  // 0 se non riesce, il numero intero se sono di piu'
+}
+
+// Il tasto si legge da CONIN$: l'ingresso standard puo' essere gia' alla sua fine. Senza
+// invito scritto o tasto letto si chiude senza attendere.
+void attendi_prima_di_chiudere() {
+  static const wchar_t kInvito[] = L"Premere un tasto per continuare . . . ";
+  mostra_sospesi();
+  if (!scrivi_console(kInvito, std::size(kInvito) - 1)) return;
+  HANDLE tastiera =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (tastiera == INVALID_HANDLE_VALUE) return;
+  // Un tasto battuto prima che il messaggio comparisse non lo deve cancellare.
+  FlushConsoleInputBuffer(tastiera);
+  INPUT_RECORD r;
+  DWORD letti = 0;
+  while (ReadConsoleInputW(tastiera, &r, 1, &letti) && letti == 1) {
+    if (tasto_premuto(r)) {
+      scrivi_console(L"\r\n", 2);
+      break;
+    }
+  }
+  CloseHandle(tastiera);
 }
 
 }  // namespace
@@ -192,7 +265,40 @@ bool terminale_scrivi(const char* buf, std::size_t n) {
 }
 
 void terminale_scrivi_errore(const char* testo) {
-  scrivi_tutto(GetStdHandle(STD_ERROR_HANDLE), testo, std::strlen(testo));
+  // Alla console in UTF-16, come l'uscita: un nome con gli accenti si legge com'e'.
+  const HANDLE errore = GetStdHandle(STD_ERROR_HANDLE);
+  if (e_console(errore)) {
+    scrivi_utf8_alla_console(errore, testo, std::strlen(testo));
+  } else {
+    scrivi_tutto(errore, testo, std::strlen(testo));
+  }
+}
+
+void terminale_titolo(const char* scuola) {
+  if (!titolo_letto) leggi_titolo();
+  if (!titolo_nostro) return;
+  static const wchar_t kNome[] = L"registro";
+  static const wchar_t kTrattino[] = L" - ";
+  constexpr std::size_t kScuola = 256;  // piu' del nome piu' lungo che si accetta
+  wchar_t titolo[std::size(kNome) + std::size(kTrattino) + DaUtf8::massimo(kScuola)];
+  wchar_t* fine = std::copy_n(kNome, std::size(kNome) - 1, titolo);
+  const std::size_t n = std::min(std::strlen(scuola), kScuola);
+  if (n > 0) {
+    fine = std::copy_n(kTrattino, std::size(kTrattino) - 1, fine);
+    DaUtf8 verso(nella_codifica);
+    fine += verso.converti(scuola, n, fine);
+    fine += verso.chiudi(fine);
+  }
+  *fine = L'\0';
+  titolo_cambiato = true;
+  SetConsoleTitleW(titolo);
+}
+
+void terminale_congeda(int stato) {
+  const Congedo c = {processi_della_console(), ingresso_console, uscita_console,
+                     stato == 0 ? Fine::normale : Fine::errore};
+  if (attendere_prima_di_chiudere(c)) attendi_prima_di_chiudere();
+  rimetti_titolo();
 }
 
 bool terminale_uscita_video() {

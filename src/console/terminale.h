@@ -55,6 +55,16 @@ void terminale_rimetti(unsigned char c);
 /// Il byte rimesso con terminale_rimetti, tolto; -1 se non ce n'e'.
 int terminale_riletto();
 
+/// Il nome della scuola, in UTF-8 anche con byte fuori sequenza ("" finche' non c'e'): su
+/// Windows, se la console ha un titolo, la finestra si chiama "registro - " e il nome, o solo
+/// "registro"; su POSIX nulla.
+void terminale_titolo(const char* scuola);
+
+/// Subito prima di terminare con lo stato dato: su Windows, dopo un errore, se la finestra
+/// si chiuderebbe con il programma attende un tasto perche' il messaggio resti leggibile,
+/// poi rimette il titolo trovato; su POSIX nulla.
+void terminale_congeda(int stato);
+
 /// Rimette il terminale com'era all'inizio della protezione in corso (l'attesa di un tasto o
 /// terminale_proteggi) e la chiude; senza protezione non fa nulla.
 void terminale_ripristina();

@@ -59,6 +59,7 @@ void copia_invito(const char* testo, std::size_t n, bool a_capo) {
 [[noreturn]] void uscita_perduta() {
   terminale_ripristina();
   terminale_scrivi_errore("registro: impossibile scrivere l'uscita del programma\n");
+  terminale_congeda(1);
   // Quello che resta non si potra' mai scrivere: si esce subito, senza altre chiusure.
   std::_Exit(1);
 }

@@ -1,20 +1,31 @@
 // La riga di comando: senza argomenti la sessione, altrimenti l'aiuto, la versione o un errore.
 #pragma once
 
-/// Che cosa chiedono gli argomenti.
-enum class Richiesta { sessione, aiuto, versione, errore };
+/// Che cosa chiedono gli argomenti; file e' un file o una cartella data al programma.
+enum class Richiesta { sessione, aiuto, versione, errore, file };
 
-/// La richiesta e, per un errore, l'argomento da nominare nel messaggio.
+/// La richiesta e, per un errore o un file, l'argomento da nominare nel messaggio.
 struct Comando {
   Richiesta richiesta;
   const char* argomento;
 };
 
+/// Quello che la riga di comando ha di diverso da una piattaforma all'altra.
+struct Piattaforma {
+  bool windows;                        // "/?" e' l'aiuto, e l'aiuto parla della console di Windows
+  bool (*nomina_file)(const char* a);  // vero se a nomina un file o una cartella che c'e'
+};
+
 /// Legge gli argomenti (argv[0] e' il nome del programma) senza scrivere nulla: al piu'
-/// uno, --help, -h, --version o -V; ogni altro, o un secondo, e' un errore che lo nomina.
-Comando analizza_comando(int argc, const char* const* argv);
+/// uno, --help, -h, --version o -V (su Windows anche /?); ogni altro, o un secondo, e' un
+/// errore che lo nomina. Un argomento che non e' un'opzione e nomina un file o una cartella,
+/// ovunque sia, e' un file e si nomina lui.
+Comando analizza_comando(int argc, const char* const* argv, const Piattaforma& p);
+
+/// Il testo di --help, per Windows o per gli altri sistemi.
+const char* testo_aiuto(bool windows);
 
 /// Senza argomenti ritorna subito. Altrimenti scrive l'aiuto o la versione sull'uscita e
 /// termina con 0, o scrive l'errore sull'errore standard e termina con 2; se l'uscita non
 /// si scrive termina con 1, come una sessione.
-void esegui_comando(int argc, const char* const* argv);
+void esegui_comando(int argc, char** argv);

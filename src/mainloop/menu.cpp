@@ -13,6 +13,7 @@ char maiuscola(char c) {
 }
 
 void scuola() {
+  console_nome_scuola(nomescuola.str());
   pulisci_schermo();
   // Quello che resta della riga della scelta non e' il nome: si attende una riga nuova.
   scarta_resto_riga();
@@ -20,6 +21,7 @@ void scuola() {
   decltype(nomescuola) letto;
   chiedi_riga("\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t", letto);
   if (letto.c[0] != '\0') nomescuola = letto;
+  console_nome_scuola(nomescuola.str());
 }
 
 void menu() {
