@@ -924,6 +924,72 @@ def caso_console_windows_byte_sparsi(programma):
         shutil.rmtree(cartella)
 
 
+def caso_console_windows_titolo(programma):
+    """Il titolo della finestra: "registro", poi con il nome della scuola, e di nuovo quello
+    trovato dopo E, la fine dell'ingresso, l'uscita perduta e Ctrl-C. Lo legge prova_titolo.exe
+    (PROVA_TITOLO), che avvia registro.exe nella sua console."""
+    s = Sessione(programma, comando=[os.environ["PROVA_TITOLO"], percorso_windows(programma)])
+    try:
+        e = s.fine(3 * ATTESA)
+        testo = s.uscita.decode("utf-8", "replace")
+        controlla(e == "uscito 0", "prova_titolo.exe: %r; uscita: %r" % (e, testo[-600:]))
+    finally:
+        s.chiudi()
+
+
+MESSAGGIO_FILE = "registro: non si pu\u00f2 aprire questo file o cartella:"
+SBAGLIATO = "registro: argomento non riconosciuto: --sbagliato"
+
+
+def a_video(s, testo):
+    """Vero se il testo e' in una riga dello schermo. La console di Wine disegna uno spazio
+    in fondo a una scrittura come un movimento del cursore: lo si cerca sullo schermo."""
+    return any(testo in riga for riga in s.righe_a_video())
+
+
+def attendi_a_video(s, testo):
+    fino_a = time.time() + ATTESA
+    while not a_video(s, testo):
+        controlla(time.time() < fino_a, "non arriva a video %r: %r" % (testo, s.righe_a_video()))
+        s._raccogli(min(fino_a, time.time() + 0.2))
+
+
+def caso_console_windows_attesa(programma):
+    """Dopo un errore, in una console tutta sua (un doppio clic, un file trascinato), il
+    programma attende un tasto prima di chiudere; da cmd no. Sotto Wine a uno
+    pseudo-terminale la console ha un processo solo anche da una shell: da cmd /c ne ha due."""
+    for argomenti, messaggio in ((["--sbagliato"], SBAGLIATO),
+                                 ([percorso_windows(programma)], MESSAGGIO_FILE)):
+        s = Sessione(programma, comando=[programma] + argomenti)
+        try:
+            attendi_a_video(s, messaggio)
+            attendi_a_video(s, PAUSA.rstrip().decode())
+            controlla(s.silenzio(1.0), "%r: il programma non attende il tasto" % argomenti)
+            s.scrivi(b"k")
+            e = s.evento()
+            controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
+        finally:
+            s.chiudi()
+        riga = " ".join([percorso_windows(programma)] + argomenti)
+        s = Sessione(programma, comando=["cmd", "/c", riga])
+        try:
+            e = s.fine()
+            controlla(e == "uscito 2", "cmd /c %r: %r senza tasti, atteso uscito 2" % (argomenti, e))
+            controlla(a_video(s, messaggio), "cmd /c %r: manca il messaggio" % argomenti)
+            controlla(not a_video(s, "Premere un tasto"), "cmd /c %r: non deve attendere" % argomenti)
+        finally:
+            s.chiudi()
+    # Con l'ingresso da un file l'errore non attende: qualcuno ha avviato il programma apposta.
+    s = Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull)
+    try:
+        e = s.fine()
+        controlla(e == "uscito 2", "ingresso da un file: %r, atteso uscito 2" % e)
+        controlla(a_video(s, SBAGLIATO), "ingresso da un file: manca il messaggio")
+        controlla(not a_video(s, "Premere un tasto"), "ingresso da un file: non deve attendere")
+    finally:
+        s.chiudi()
+
+
 # La tastiera e il video come li hanno gli utenti: codifiche, incollature, finestre, voci di
 # terminfo e inputrc qualunque, segnali in ogni momento, nomi con controlli dentro.
 BEL = b"\x07"
