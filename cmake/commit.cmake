@@ -45,9 +45,12 @@ endif()
 
 find_package(Git QUIET)
 set(REGISTRO_COMMIT_H ${CMAKE_CURRENT_BINARY_DIR}/generato/commit.h)
+set(passo ${CMAKE_COMMAND} -DSORGENTE=${PROJECT_SOURCE_DIR} "-DGIT=${GIT_EXECUTABLE}"
+  -DFILE=${REGISTRO_COMMIT_H} -P ${CMAKE_CURRENT_LIST_FILE})
+# Gia' alla configurazione, per chi legge i sorgenti senza compilare (l'analisi statica).
+execute_process(COMMAND ${passo} COMMAND_ERROR_IS_FATAL ANY)
 add_custom_target(commit
-  COMMAND ${CMAKE_COMMAND} -DSORGENTE=${PROJECT_SOURCE_DIR} "-DGIT=${GIT_EXECUTABLE}"
-    -DFILE=${REGISTRO_COMMIT_H} -P ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND ${passo}
   BYPRODUCTS ${REGISTRO_COMMIT_H}
   COMMENT "Il commit dei sorgenti"
   VERBATIM)

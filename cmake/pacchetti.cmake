@@ -7,11 +7,14 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME registro)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};registro;registro;/")
 
 if(WIN32)
-  # Su Windows si copia una cartella sola: registro.exe accanto a LEGGIMI.txt e alla licenza,
-  # con gli a capo di Windows perche' il Blocco note di una volta li vuole.
+  # Su Windows si copia una cartella sola: registro.exe accanto a LEGGIMI.txt, alla licenza e
+  # agli avvisi di MinGW-w64, con gli a capo di Windows perche' il Blocco note di una volta
+  # li vuole.
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  include(cmake/strumenti-windows.cmake)
   install(TARGETS registro RUNTIME DESTINATION .)
-  install(FILES doc/LEGGIMI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+    ${REGISTRO_AVVISI_MINGW} DESTINATION .)
 else()
   # Manuale e changelog vanno compressi con gzip -9n: senza nome ne' data dentro, il
   # pacchetto viene uguale a ogni compilazione.

@@ -1,11 +1,12 @@
 # Le risorse di registro.exe: versione, descrizione e licenza per Esplora file, e il
 # manifesto. Le compila windres a parte, senza le opzioni del C++, e l'oggetto entra nel
 # programma come un altro.
+find_program(REGISTRO_WINDRES NAMES ${CMAKE_RC_COMPILER} REQUIRED)
 set(REGISTRO_MANIFESTO ${PROJECT_SOURCE_DIR}/src/registro.manifest)
 configure_file(src/registro.rc.in generato/registro.rc @ONLY)
 set(risorse ${CMAKE_CURRENT_BINARY_DIR}/generato/registro-rc.o)
 add_custom_command(OUTPUT ${risorse}
-  COMMAND ${CMAKE_RC_COMPILER} -O coff
+  COMMAND ${REGISTRO_WINDRES} -O coff
     -I ${CMAKE_CURRENT_BINARY_DIR}/generato
     -i ${CMAKE_CURRENT_BINARY_DIR}/generato/registro.rc -o ${risorse}
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generato/registro.rc ${REGISTRO_MANIFESTO}
