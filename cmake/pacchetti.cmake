@@ -91,7 +91,7 @@ registro tiene in memoria l'elenco degli alunni di una scuola: fino a 20
 alunni, ciascuno con cognome, nome, classe e voto. Tiene l'elenco in ordine
 di cognome e nome, lo mostra poche schede alla volta e trova gli alunni per
 cognome o per nome. Si usa dalla tastiera, in una console di testo, con
-schermate e menu' in italiano; nulla viene salvato su disco.")
+schermate e menu in italiano; nulla viene salvato su disco.")
   if(NOT REGISTRO_STATICO)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()

@@ -39,7 +39,8 @@ man -w registro
 pagina=$(LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80 man registro 2> /dev/null)
 grep -q "elenco degli alunni di una scuola" <<< "$pagina"
 grep -q "registro $versione" <<< "$pagina"
-echo "man registro mostra la pagina in italiano, con la versione $versione"
+grep -q "perché" <<< "$pagina" || { echo "man registro non mostra le lettere accentate" >&2; exit 1; }
+echo "man registro mostra la pagina in italiano, con le lettere accentate e la versione $versione"
 
 # Le date dei membri vengono da SOURCE_DATE_EPOCH, quella scritta per cpack.
 epoca=$(sed -n 's/^set(CPACK_REGISTRO_DATA_SORGENTE "\([0-9]*\)")$/\1/p' "$cartella/CPackConfig.cmake")
