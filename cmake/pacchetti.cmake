@@ -70,9 +70,18 @@ set(CPACK_PACKAGE_FILE_NAME "registro-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Le date dei membri dei pacchetti: cpack legge cmake/cpack-ambiente.cmake prima di ogni
+# pacchetto, che fissa SOURCE_DATE_EPOCH e il fuso UTC.
+set(CPACK_REGISTRO_DATA_SORGENTE "${REGISTRO_DATA_SORGENTE}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack-ambiente.cmake)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # Lo .zip di CPack cambia a ogni compilazione: lo riscrive Python, dove c'è.
+  find_program(CPACK_REGISTRO_PYTHON NAMES python3)
+  if(CPACK_REGISTRO_PYTHON)
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/zip-riproducibile.cmake)
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -85,7 +94,7 @@ registro tiene in memoria l'elenco degli alunni di una scuola: fino a 20
 alunni, ciascuno con cognome, nome, classe e voto. Tiene l'elenco in ordine
 di cognome e nome, lo mostra poche schede alla volta e trova gli alunni per
 cognome o per nome. Si usa dalla tastiera, in una console di testo, con
-schermate e menu' in italiano; nulla viene salvato su disco.")
+schermate e menu in italiano; nulla viene salvato su disco.")
   if(NOT REGISTRO_STATICO)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
@@ -104,5 +113,6 @@ schermate e menu' in italiano; nulla viene salvato su disco.")
     endforeach()
     set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/built-using.cmake)
   endif()
+  list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb-riproducibile.cmake)
 endif()
 include(CPack)

@@ -274,6 +274,9 @@ class Piano:
         self.cod = "latin-1" if self.lingua == "latin1" else "utf-8"
         self.finestra = self.misura(False)
         self.sporco = False  # lo schermo non si puo' sapere fino alla prossima pulizia
+        # Le righe piu' alte mai occupate dall'ultima schermata scritta intera: una riga
+        # allungata e poi accorciata ha fatto scorrere il terminale, e lo scorrimento resta.
+        self.alto = 0
         self.cur = None
 
     def ambiente(self):
@@ -300,6 +303,7 @@ class Piano:
 
     def pulisci(self):
         self.video = []
+        self.alto = 0
         self.sporco = False
         self.uno = self.finestra[0] < 2
 
@@ -310,18 +314,32 @@ class Piano:
             return
         if self.uno or self.cieco:
             return
+        self.occupa(riga.buf if riga is not None else None)
         testo = [list(v) for v in self.video]
         cursore = None
         if riga is not None:
             testo = come_readline(testo)
             testo.append([riga.buf, True, True])
             cursore = sum(len(t[0]) for t in testo[:-1]) + len(riga.buf[:riga.p])
-        self.passo("schermo", testo=testo, cursore=cursore, riga=riga is not None, nota=nota)
+        self.passo("schermo", testo=testo, cursore=cursore, riga=riga is not None, nota=nota,
+                   alto=self.alto)
+
+    def occupa(self, buf):
+        """Tiene conto delle righe che la schermata occupa con la riga buf (None: senza riga),
+        contando anche la riga dopo, dove Readline porta il cursore di una riga piena."""
+        testo = [list(v) for v in self.video]
+        if buf is not None:
+            testo = come_readline(testo) + [[buf, True, True]]
+        colonne = max(self.finestra[1], 1)
+        attese, _, pos = disegna([(t, e) for t, e, _ in testo], colonne, sum(len(t[0]) for t in testo))
+        r, _ = normale(pos[0], pos[1], colonne)
+        self.alto = max(self.alto, len(attese), r + 1)
 
     def ridimensiona(self, lettura, alla_pausa=False):
         self.passo("attendi")
         self.finestra = self.misura(lettura)
         self.passo("finestra", righe=self.finestra[0], colonne=self.finestra[1])
+        self.alto = 0  # il programma riscrive tutta la schermata
         if self.finestra[0] < 2:
             self.uno = True  # una riga sola: Readline scorre in orizzontale fino alla pulizia
         if alla_pausa:
@@ -480,6 +498,11 @@ class Piano:
             k += n
             if not gruppo:
                 continue
+            if riga is not None:
+                for t in gruppo:
+                    if t[1] == "ctrl-l":
+                        self.alto = 0  # Ctrl-L riscrive tutta la schermata
+                    self.occupa(t[2])
             if "raffica" not in self.senza and rng.random() < 0.5:
                 dati = self.codifica("".join(t[0] for t in gruppo))
                 self.scrivi_byte(dati, rng.choice([0, 0, 1, 5]), [t[1] for t in gruppo])
@@ -512,6 +535,7 @@ class Piano:
             self.passo("finestra", righe=self.finestra[0], colonne=self.finestra[1])
         self.passo("riprendi")
         self.sporco = False  # dopo fg la schermata torna tutta
+        self.alto = 0
 
     def leggi_riga(self, tipo, voluto, limite=None, tab_da=None):
         """Dall'invito gia' a video: tasti a caso, poi quelli che portano a voluto, Invio."""
@@ -596,6 +620,7 @@ class Piano:
             if evento == "ctrl-l" and "ctrl-l" not in senza:
                 self.scrivi_byte(b"\x0c", 0, ["ctrl-l"], bel=False)
                 self.sporco = False
+                self.alto = 0
                 self.controlla(None, "Ctrl-L alla pausa")
             elif evento == "ridimensiona" and "ridimensiona" not in senza:
                 self.ridimensiona(False, True)
@@ -606,6 +631,7 @@ class Piano:
                         self.passo("attendi")
                     self.scrivi_byte(b"\x0c", 0, ["ctrl-l"], bel=False)
                     self.sporco = False
+                    self.alto = 0
                     self.controlla(None, "Ctrl-L alla pausa dopo il ridimensionamento")
             elif evento == "sospendi" and "sospendi" not in senza:
                 self.sospendi(self.lettura)
@@ -946,6 +972,20 @@ class Esecuzione:
             return None
         return nr, rchar
 
+    def canonico_fermo(self, f):
+        """Vero se il programma, fermo in f, attende davvero con il terminale in modo canonico.
+        Visto canonico, si guarda ancora per un po': senza che nulla sia letto il modo torna non
+        canonico solo se era un passaggio (il programma fra due modi, appena svegliato)."""
+        fino_a = time.time() + 1.0
+        while True:
+            if not termios.tcgetattr(self.fd)[3] & termios.ICANON:
+                g = self.fermo()
+                if g is not None and g[1] == f[1]:
+                    return False
+            if time.time() > fino_a:
+                return True
+            time.sleep(0.002)
+
     def attendi(self):
         fino_a = time.time() + self.limite
         while True:
@@ -961,11 +1001,11 @@ class Esecuzione:
                 if rchar - self.base > self.letti_attesi:  # letture di file, non del terminale
                     self.base = rchar - self.letti_attesi
                 if rchar - self.base == self.letti_attesi:
-                    if termios.tcgetattr(self.fd)[3] & termios.ICANON:
-                        raise Guasto("modo canonico", "attende una riga in modo canonico (senza Readline)")
-                    self.raccogli()
-                    self.guarda_nuovo()
-                    return
+                    if not self.canonico_fermo(f):
+                        self.raccogli()
+                        self.guarda_nuovo()
+                        return
+                    raise Guasto("modo canonico", "attende una riga in modo canonico (senza Readline)")
             if time.time() > fino_a:
                 raise Guasto("attesa", "il programma non torna ad attendere (letti %s di %d)"
                              % (None if f is None else f[1] - (self.base or 0), self.letti_attesi))
@@ -1075,7 +1115,9 @@ class Esecuzione:
         er, ec = normale(pos[0], pos[1], colonne)
         scarto = cy - er
         dove = passo.get("nota", "")
-        if self.amb["term"] not in SCORREVOLI and len(attese) <= righe and scarto != 0:
+        # Piu' in alto solo di quanto la schermata e' scorsa quando occupava piu' righe.
+        spinta = max(0, passo.get("alto", 0) - righe)
+        if self.amb["term"] not in SCORREVOLI and len(attese) <= righe and not -spinta <= scarto <= 0:
             raise Guasto("schermo", "%s: il cursore e' alla riga %d, atteso alla %d" % (dove, cy, er))
         for i, attesa in enumerate(attese):
             j = i + scarto

@@ -357,9 +357,9 @@ def comando(argv):
         ammessi_uccisi = [m for m in uccisi if accettato(m, voci)]
         if ammessi_uccisi:
             if argv[5] == "1":
-                print("\nAmmessi e uccisi dalle prove al terminale (o la voce non serve piu'):")
+                print("\nAmmessi e uccisi dalle prove al terminale (o la voce non serve più):")
             else:
-                print("\nAmmessi ma uccisi: la loro voce in mutazioni-accettate.txt non serve piu'")
+                print("\nAmmessi ma uccisi: la loro voce in mutazioni-accettate.txt non serve più")
             for m in ammessi_uccisi:
                 print("%4d %s" % (m["n"], descrivi(m)))
         if argv[4] == "1":
@@ -476,7 +476,7 @@ compila || { cat "$lavoro/compilazione.log"; echo "mutazioni.sh: la copia non co
 prove_del_mutante
 if [ "$esito" != sopravvissuto ]; then
   cat "$lavoro/prova.log"
-  echo "mutazioni.sh: le prove falliscono gia' senza mutanti: $esito" >&2
+  echo "mutazioni.sh: le prove falliscono già senza mutanti: $esito" >&2
   exit 2
 fi
 

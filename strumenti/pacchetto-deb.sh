@@ -5,7 +5,8 @@
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
 cartella=$(cd "${1:-$radice/build}" && pwd)
-(cd "$cartella" && rm -f registro_*.deb && cpack -G DEB > /dev/null)
+rm -f "$cartella"/registro_*.deb
+"$radice/strumenti/impacchetta.sh" "$cartella" -G DEB > /dev/null
 deb=$(ls "$cartella"/registro_*.deb)
 versione=$(dpkg-deb -f "$deb" Version)
 echo "pacchetto: $(basename "$deb")"
@@ -35,7 +36,14 @@ echo "la sessione intera gira uguale sul programma installato"
 echo "registro --version dice $versione, come il pacchetto"
 
 man -w registro
-pagina=$(MANPAGER=cat MANWIDTH=80 man registro 2> /dev/null)
+pagina=$(LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80 man registro 2> /dev/null)
 grep -q "elenco degli alunni di una scuola" <<< "$pagina"
 grep -q "registro $versione" <<< "$pagina"
-echo "man registro mostra la pagina in italiano, con la versione $versione"
+grep -q "perché" <<< "$pagina" || { echo "man registro non mostra le lettere accentate" >&2; exit 1; }
+echo "man registro mostra la pagina in italiano, con le lettere accentate e la versione $versione"
+
+# Le date dei membri vengono da SOURCE_DATE_EPOCH, quella scritta per cpack.
+epoca=$(sed -n 's/^set(CPACK_REGISTRO_DATA_SORGENTE "\([0-9]*\)")$/\1/p' "$cartella/CPackConfig.cmake")
+altre=$(dpkg-deb --fsys-tarfile "$deb" | tar -t -v --full-time --utc | grep -v -F "$(date -u -d "@$epoca" '+%F %T')" || true)
+[ -z "$altre" ] || { echo "membri del pacchetto con un'altra data:" >&2; echo "$altre" >&2; exit 1; }
+echo "ogni membro del pacchetto ha la data di SOURCE_DATE_EPOCH, $(date -u -d "@$epoca" '+%F %T') UTC"

@@ -8,7 +8,7 @@ cartella=${1:-build}
 programma=$cartella/registro
 errori=0
 controlla() {
-  if eval "$2"; then echo "si'  $1"; else echo "NO   $1"; errori=1; fi
+  if eval "$2"; then echo "sì   $1"; else echo "NO   $1"; errori=1; fi
 }
 # Prima si legge tutto: con pipefail, grep -q chiuderebbe il tubo a readelf e nm.
 intestazione=$(readelf -hW "$programma")
@@ -29,8 +29,8 @@ controlla "salti marcati (-fcf-protection)" 'in_ogni_compilazione -fcf-protectio
 # La nota IBT/SHSTK il collegatore la mette solo se tutti gli oggetti la hanno: la glibc
 # statica di Debian 12 (rcrt1.o, crti.o, crtn.o, libc.a) non la ha. Si dice, non si controlla.
 if grep -q -E "x86 feature:.*(IBT|SHSTK)" <<< "$note"; then
-  echo "nota  il programma porta la proprieta' IBT/SHSTK"
+  echo "nota  il programma porta la proprietà IBT/SHSTK"
 else
-  echo "nota  il programma non porta la proprieta' IBT/SHSTK: qualche oggetto di sistema non la ha"
+  echo "nota  il programma non porta la proprietà IBT/SHSTK: qualche oggetto di sistema non la ha"
 fi
 exit $errori

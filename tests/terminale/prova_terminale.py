@@ -1120,7 +1120,12 @@ def caso_utenti(programma):
         strace_senza_utenti(programma, casa, {"HOME": casa}, b"~nessuno\x1b~\x1b&\r")
         strace_senza_utenti(programma, casa, {"HOME": None, "INPUTRC": ""}, b"Scuola\r")
         if os.geteuid() == 0 and shutil.which("setpriv"):
-            strace_senza_utenti(programma, casa, {"HOME": None, "INPUTRC": ""}, b"Scuola\r",
+            # L'uid senza utente non entra per forza nella cartella della compilazione (un
+            # clone in una cartella 0700): gira una copia nella casa, aperta a tutti.
+            copia = os.path.join(casa, "registro")
+            shutil.copy(programma, copia)
+            os.chmod(copia, 0o755)
+            strace_senza_utenti(copia, casa, {"HOME": None, "INPUTRC": ""}, b"Scuola\r",
                                 ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"])
         else:
             print("uid senza utente: non provato, serve root per setpriv")
