@@ -1,7 +1,7 @@
 # Le risorse di registro.exe: versione, descrizione e licenza per Esplora file, e il
 # manifesto. Le compila windres a parte, senza le opzioni del C++, e l'oggetto entra nel
 # programma come un altro.
-find_program(REGISTRO_WINDRES NAMES ${CMAKE_RC_COMPILER} REQUIRED)
+find_program(REGISTRO_WINDRES NAMES ${CMAKE_RC_COMPILER} x86_64-w64-mingw32-windres windres REQUIRED)
 set(REGISTRO_MANIFESTO ${PROJECT_SOURCE_DIR}/src/registro.manifest)
 configure_file(src/registro.rc.in generato/registro.rc @ONLY)
 set(risorse ${CMAKE_CURRENT_BINARY_DIR}/generato/registro-rc.o)

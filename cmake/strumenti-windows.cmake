@@ -14,15 +14,21 @@ function(pacchetto_del_file file nome_var)
   endif()
 endfunction()
 
-# Il compilatore e le sue librerie, gli strumenti di binutils e l'avvio di MinGW-w64.
-find_program(REGISTRO_WINDRES NAMES ${CMAKE_RC_COMPILER} REQUIRED)
-set(file_degli_strumenti "${CMAKE_CXX_COMPILER}" "${REGISTRO_WINDRES}")
-foreach(libreria libgcc.a crt2.o)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
-    OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND file_degli_strumenti "${percorso}")
-endforeach()
+# Il compilatore e le sue librerie, gli strumenti di binutils e l'avvio di MinGW-w64. Con
+# un altro compilatore (Visual Studio) non c'e' nulla da cercare.
+set(file_degli_strumenti "")
+set(percorso "")
+if(MINGW)
+  find_program(REGISTRO_WINDRES NAMES ${CMAKE_RC_COMPILER} x86_64-w64-mingw32-windres windres REQUIRED)
+  set(file_degli_strumenti "${CMAKE_CXX_COMPILER}" "${REGISTRO_WINDRES}")
+  foreach(libreria libgcc.a crt2.o)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
+      OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND file_degli_strumenti "${percorso}")
+  endforeach()
+endif()
 set(pacchetti "")
+set(pacchetto_runtime "")
 foreach(file IN LISTS file_degli_strumenti)
   pacchetto_del_file("${file}" pacchetto)
   if(pacchetto STREQUAL "")
@@ -31,7 +37,9 @@ foreach(file IN LISTS file_degli_strumenti)
   endif()
   list(APPEND pacchetti ${pacchetto})
 endforeach()
-pacchetto_del_file("${percorso}" pacchetto_runtime)  # crt2.o, l'ultimo
+if(pacchetti AND MINGW)
+  pacchetto_del_file("${percorso}" pacchetto_runtime)  # crt2.o, l'ultimo
+endif()
 list(REMOVE_DUPLICATES pacchetti)
 list(SORT pacchetti)
 
