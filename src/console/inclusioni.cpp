@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -31,14 +32,12 @@ bool segui_riga(const char* riga, int livello, Giro* giro) {
   if (!spazio(*riga)) return true;
   while (spazio(*riga)) ++riga;
   char nome[kRigaMassima + 256];
-  if (riga[0] == '~' && (riga[1] == '/' || riga[1] == '\0') && giro->casa != nullptr) {
-    const std::size_t n = std::strlen(giro->casa);
-    if (n + std::strlen(riga) >= sizeof nome) return true;  // nessun file ha un nome cosi'
-    std::memcpy(nome, giro->casa, n);
-    std::memcpy(nome + n, riga + 1, std::strlen(riga));
-  } else {
-    std::memcpy(nome, riga, std::strlen(riga) + 1);
-  }
+  const bool in_casa =
+      riga[0] == '~' && (riga[1] == '/' || riga[1] == '\0') && giro->casa != nullptr;
+  const int n = in_casa ? std::snprintf(nome, sizeof nome, "%s%s", giro->casa, riga + 1)
+                        : std::snprintf(nome, sizeof nome, "%s", riga);
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof nome)
+    return true;  // nessun file ha un nome cosi'
   return segui(nome, livello + 1, giro);
 }
 
@@ -46,7 +45,7 @@ bool segui(const char* percorso, int livello, Giro* giro) {
   if (livello > kInclusioniMassime || ++giro->aperti > kFileMassimi) return false;
   const int fd = open(percorso, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return true;
-  char riga[kRigaMassima + 1];
+  char riga[kRigaMassima + 1] = {};
   std::size_t n = 0;
   bool ok = true;
   char blocco[4096];

@@ -611,17 +611,17 @@ FILE* uscita_di_readline() {
 void scegli_inputrc() {
   const char* casa = std::getenv("HOME");
   const char* scelto = std::getenv("INPUTRC");
-  char nella_casa[sizeof inputrc];
   // Senza HOME Readline cercherebbe ~ negli utenti del sistema; INPUTRC vuoto vale non dato.
   if (casa == nullptr && (scelto == nullptr || *scelto == '\0')) {
     setenv("INPUTRC", "/etc/inputrc", 1);
     scelto = "/etc/inputrc";
   }
   if (scelto == nullptr || *scelto == '\0') {
-    (void)std::snprintf(nella_casa, sizeof nella_casa, "%s/.inputrc", casa);
-    scelto = access(nella_casa, R_OK) == 0 ? nella_casa : "/etc/inputrc";
+    (void)std::snprintf(inputrc, sizeof inputrc, "%s/.inputrc", casa);
+    if (access(inputrc, R_OK) != 0) (void)std::snprintf(inputrc, sizeof inputrc, "/etc/inputrc");
+  } else {
+    (void)std::snprintf(inputrc, sizeof inputrc, "%s", scelto);
   }
-  (void)std::snprintf(inputrc, sizeof inputrc, "%s", scelto);
   if (inputrc_sicuro()) return;
   (void)std::snprintf(avviso, sizeof avviso,
                       "registro: %s include se stesso, o più di %d file uno dentro l'altro: "

@@ -2,6 +2,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "console/terminfo.h"
@@ -26,7 +27,8 @@ const char* const kSpegni[] = {"rmkx", "rmm"};
 // La sequenza della voce nome, nullptr se il terminale non l'ha.
 const char* sequenza(const char* nome) {
   char* v = tigetstr(nome);
-  return v == reinterpret_cast<char*>(-1) ? nullptr : v;
+  // -1 dice che nome non e' una sequenza.
+  return reinterpret_cast<std::intptr_t>(v) == -1 ? nullptr : v;
 }
 
 bool sequenze_sicure() {

@@ -36,8 +36,8 @@ bool controllo_da_non_inserire(const char* s, std::size_t n, Codifica codifica);
 /// "^?" per C0 e DEL, "?" per gli altri. Restituisce quanti byte.
 std::size_t forma_visibile(const char* s, std::size_t n, char* dest);
 
-/// Da chiamare una volta: se attivo, scrivi_visibile mostra i controlli nella codifica data.
-void visibile_avvia(bool attivo, Codifica codifica);
+/// Da chiamare una volta: se acceso, scrivi_visibile mostra i controlli nella codifica data.
+void visibile_avvia(bool acceso, Codifica codifica);
 
 /// La codifica data a visibile_avvia.
 Codifica codifica_in_uso();
