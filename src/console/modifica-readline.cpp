@@ -101,6 +101,9 @@ std::size_t coda_inizio = 0;
 std::size_t coda_fine = 0;
 // Un byte letto che non era del tasto prima di lui: torna al filtro come tasto nuovo.
 int riletto = -1;
+// Ctrl-V aspetta il tasto da mettere com'e': se il filtro lo scarta, Ctrl-V finisce senza, e
+// non prende come suo il tasto dopo.
+bool citando = false;
 
 volatile sig_atomic_t ripreso = 0;         // alzato da SIGCONT: dopo fg si ridisegna
 volatile sig_atomic_t ridimensionato = 0;  // alzato da SIGWINCH: la finestra e' cambiata
@@ -296,8 +299,11 @@ bool scrive_nella_riga() {
 // nulla si scarta intera, di qualunque lunghezza; una interrotta anche, ma il byte che l'ha
 // interrotta torna al filtro.
 int filtra_esc(FILE* f) {
-  const Letto t = leggi_tasto(f, kEsc);
+  Letto t = leggi_tasto(f, kEsc);
   if (t.tutti == 1) {
+    // In emacs ESC da solo non fa nulla fino al tasto dopo, che arrivi presto o tardi: si
+    // attende quello, perche' anche ESC, una pausa e poi Home sia Home.
+    if (t.altro < 0 && in_emacs() && fra_due_comandi()) t.altro = tasto_dal_terminale(f);
     // In emacs ESC seguito da una sequenza intera e' quel tasto (ESC e poi Home va a Home).
     if (t.altro == kEsc && in_emacs()) {
       const Letto s = leggi_tasto(f, kEsc);
@@ -306,7 +312,7 @@ int filtra_esc(FILE* f) {
       if (s.tutti == 1) accoda("\x1b", 1);
       return kEsc;
     }
-    riletto = t.altro;
+    riletto = t.altro >= 0 ? t.altro : -1;
     return kEsc;
   }
   riletto = t.altro;
@@ -349,10 +355,6 @@ bool fine_da_scartare(int c) {
 
 // Un tasto del terminale dato al filtro: il byte per Readline, o -1 se non gli arriva nulla.
 int filtra(FILE* f, int c) {
-  if (c < 0) {
-    if (c == READERR) guasto = true;
-    return c;
-  }
   if (c == kEsc) return filtra_esc(f);
   if (c >= 0x80) return filtra_alto(f, static_cast<unsigned char>(c));
   if (c == '\r') return filtra_ritorno(f);
@@ -372,8 +374,13 @@ int filtra_tasti(FILE* f) {
     riletto = -1;
     if (c < 0) c = terminale_riletto();
     if (c < 0) c = tasto_dal_terminale(f);
+    if (c < 0) {
+      if (c == READERR) guasto = true;
+      return c;  // la fine, o un guasto: li deve vedere Readline
+    }
     const int r = filtra(f, c);
     if (r != -1) return r;
+    if (citando) return EOF;  // a quoted-insert: nessun tasto, nulla da inserire
   }
 }
 
@@ -489,6 +496,14 @@ int rileggi(int quanti, int tasto) {
   return 0;
 }
 
+// Ctrl-V (quoted-insert) di Readline, sapendo che aspetta il suo tasto.
+int cita(int quanti, int tasto) {
+  citando = true;
+  const int r = rl_quoted_insert(quanti, tasto);
+  citando = false;
+  return r;
+}
+
 // Al posto di ogni legame di una funzione, in ogni mappa, un'altra.
 void sostituisci(rl_command_func_t* vecchia, rl_command_func_t* nuova) {
   for (const char* nome : kMappe) {
@@ -517,15 +532,18 @@ void imponi_impostazioni() {
   sostituisci(rl_tilde_expand, nullptr);
   sostituisci(rl_vi_tilde_expand, nullptr);
   sostituisci(rl_re_read_init_file, rileggi);
+  sostituisci(rl_quoted_insert, cita);
   for (const char* t : kTastiMuti) lega_dappertutto(t, nulla);
   lega_dappertutto("\x0c", ridisegna);
 }
 
-// Prima che Readline prepari il terminale: incollare tra parentesi resta spento, qualunque
+// Quando Readline prepara il terminale: incollare tra parentesi resta spento, qualunque
 // cosa abbia detto l'inputrc.
 void prepara_terminale(int meta) {
   rl_variable_bind("enable-bracketed-paste", "off");
   rl_prep_terminal(meta);
+  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert.
+  sostituisci(rl_quoted_insert, cita);
 }
 
 // ~utente resta com'e', anche in un $include dell'inputrc: nessuna ricerca fra gli utenti.
