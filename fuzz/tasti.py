@@ -120,20 +120,42 @@ def ignota(rng):
 class Riga:
     """La riga di Readline in modo emacs, sui caratteri, con la cronologia condivisa."""
 
-    def __init__(self, storia):
-        self.storia = storia  # lista di [testo, originale, modificata]
+    def __init__(self, storia, cod="utf-8"):
+        self.storia = storia  # lista di [testo, originale, modificata, testa degli annullamenti]
+        self.cod = cod
         self.buf, self.p = "", 0
         self.pos = len(storia)
         self.salvata = None
         self.mod_visita = False  # la lista degli annullamenti e' cambiata in questa visita
+        # Il primo annullamento della lista, come Readline: ["ins", inizio, fine] in byte per
+        # un inserimento, ["altro"] per ogni altra modifica, None se la lista e' vuota.
+        self.testa = None
 
-    def _modifica(self, buf, p):
+    def _byte(self, k):
+        return len(self.buf[:k].encode(self.cod, "replace"))
+
+    def _modifica(self, buf, p, testa=None):
         if buf != self.buf:
             self.mod_visita = True
+            self.testa = testa or ["altro"]
         self.buf, self.p = buf, p
 
     def inserisci(self, testo):
-        self._modifica(self.buf[:self.p] + testo + self.buf[self.p:], self.p + len(testo))
+        for c in testo:  # come Readline, un tasto alla volta
+            self._inserisci(c)
+
+    def _inserisci(self, c):
+        n = len(c.encode(self.cod, "replace"))
+        dove = self._byte(self.p)
+        t = self.testa
+        buf = self.buf[:self.p] + c + self.buf[self.p:]
+        # rl_insert_text allunga l'ultimo inserimento con un byte scritto alla sua fine: la
+        # lista non cambia, e una voce richiamata cosi' modificata non si salva lasciandola.
+        if n == 1 and t is not None and t[0] == "ins" and t[2] == dove and t[2] - t[1] < 20:
+            t[2] += 1
+            self.buf, self.p = buf, self.p + 1
+            return
+        self._modifica(buf, self.p + 1, ["ins", dove, dove + n])
 
     def tasto(self, nome):
         """Applica un tasto; vero se Readline puo' suonare il campanello."""
@@ -181,12 +203,13 @@ class Riga:
         # rl_maybe_replace_line: la voce tiene la riga com'e' se e' stata toccata.
         if self.pos < len(self.storia) and self.mod_visita:
             voce = self.storia[self.pos]
-            voce[0], voce[2] = self.buf, True
+            voce[0], voce[2], voce[3] = self.buf, True, self.testa
             self.mod_visita = False
 
     def _carica(self):
         voce = self.storia[self.pos]
         self.buf, self.p, self.mod_visita = voce[0], len(voce[0]), False
+        self.testa = voce[3]
 
     def _su(self):
         if self.salvata is None and self.pos == len(self.storia):
@@ -217,10 +240,10 @@ class Riga:
         if self.pos < len(self.storia):
             voce = self.storia[self.pos]
             if voce[2] or self.mod_visita:
-                voce[0], voce[2] = voce[1], False
+                voce[0], voce[2], voce[3] = voce[1], False, None
         riga = self.buf
         if riga and (not self.storia or self.storia[-1][0] != riga):
-            self.storia.append([riga, riga, False])
+            self.storia.append([riga, riga, False, None])
         return riga
 
 
@@ -277,6 +300,7 @@ class Piano:
         # Le righe piu' alte mai occupate dall'ultima schermata scritta intera: una riga
         # allungata e poi accorciata ha fatto scorrere il terminale, e lo scorrimento resta.
         self.alto = 0
+        self.riga_alta = 0  # le righe piu' alte mai occupate dalla sola riga dell'invito
         self.cur = None
 
     def ambiente(self):
@@ -303,7 +327,7 @@ class Piano:
 
     def pulisci(self):
         self.video = []
-        self.alto = 0
+        self.alto = self.riga_alta = 0
         self.sporco = False
         self.uno = self.finestra[0] < 2
 
@@ -322,7 +346,7 @@ class Piano:
             testo.append([riga.buf, True, True])
             cursore = sum(len(t[0]) for t in testo[:-1]) + len(riga.buf[:riga.p])
         self.passo("schermo", testo=testo, cursore=cursore, riga=riga is not None, nota=nota,
-                   alto=self.alto)
+                   alto=self.alto, riga_alta=self.riga_alta)
 
     def occupa(self, buf):
         """Tiene conto delle righe che la schermata occupa con la riga buf (None: senza riga),
@@ -334,12 +358,15 @@ class Piano:
         attese, _, pos = disegna([(t, e) for t, e, _ in testo], colonne, sum(len(t[0]) for t in testo))
         r, _ = normale(pos[0], pos[1], colonne)
         self.alto = max(self.alto, len(attese), r + 1)
+        if buf is not None:
+            ultima = "".join(t[0] for t in testo).rsplit("\n", 1)[-1]
+            self.riga_alta = max(self.riga_alta, len(disegna([(ultima, True)], colonne, None)[0]))
 
     def ridimensiona(self, lettura, alla_pausa=False):
         self.passo("attendi")
         self.finestra = self.misura(lettura)
         self.passo("finestra", righe=self.finestra[0], colonne=self.finestra[1])
-        self.alto = 0  # il programma riscrive tutta la schermata
+        self.alto = self.riga_alta = 0  # il programma riscrive tutta la schermata
         if self.finestra[0] < 2:
             self.uno = True  # una riga sola: Readline scorre in orizzontale fino alla pulizia
         if alla_pausa:
@@ -471,7 +498,7 @@ class Piano:
             batti(resto)
         if tab_da is not None:
             riga.buf, riga.p = voluto, len(voluto)
-            riga.mod_visita = True
+            riga.mod_visita, riga.testa = True, ["altro"]
             tasti.append(("\t", "tab", riga.buf, riga.p))
         assert riga.buf == voluto, (riga.buf, voluto)
         return tasti
@@ -501,7 +528,7 @@ class Piano:
             if riga is not None:
                 for t in gruppo:
                     if t[1] == "ctrl-l":
-                        self.alto = 0  # Ctrl-L riscrive tutta la schermata
+                        self.alto = self.riga_alta = 0  # Ctrl-L riscrive tutta la schermata
                     self.occupa(t[2])
             if "raffica" not in self.senza and rng.random() < 0.5:
                 dati = self.codifica("".join(t[0] for t in gruppo))
@@ -535,14 +562,14 @@ class Piano:
             self.passo("finestra", righe=self.finestra[0], colonne=self.finestra[1])
         self.passo("riprendi")
         self.sporco = False  # dopo fg la schermata torna tutta
-        self.alto = 0
+        self.alto = self.riga_alta = 0
 
     def leggi_riga(self, tipo, voluto, limite=None, tab_da=None):
         """Dall'invito gia' a video: tasti a caso, poi quelli che portano a voluto, Invio."""
         rng = self.rng
         if self.vi:
             return self.leggi_riga_vi(voluto)
-        riga = Riga(self.storia)
+        riga = Riga(self.storia, self.cod)
         self.controlla(riga, "invito " + tipo)
         tasti = []
         quanti = rng.choice([0, 0, 1, 3, 6, 12, 25]) if tipo not in ("menu", "numero", "risposta") \
@@ -620,7 +647,7 @@ class Piano:
             if evento == "ctrl-l" and "ctrl-l" not in senza:
                 self.scrivi_byte(b"\x0c", 0, ["ctrl-l"], bel=False)
                 self.sporco = False
-                self.alto = 0
+                self.alto = self.riga_alta = 0
                 self.controlla(None, "Ctrl-L alla pausa")
             elif evento == "ridimensiona" and "ridimensiona" not in senza:
                 self.ridimensiona(False, True)
@@ -631,7 +658,7 @@ class Piano:
                         self.passo("attendi")
                     self.scrivi_byte(b"\x0c", 0, ["ctrl-l"], bel=False)
                     self.sporco = False
-                    self.alto = 0
+                    self.alto = self.riga_alta = 0
                     self.controlla(None, "Ctrl-L alla pausa dopo il ridimensionamento")
             elif evento == "sospendi" and "sospendi" not in senza:
                 self.sospendi(self.lettura)
@@ -1105,9 +1132,12 @@ class Esecuzione:
         if scorrevole:
             return
         testo = [(t, e and not (eco and scorrevole)) for t, e, eco in passo["testo"]]
-        # Una riga piu' alta della finestra Readline non la sa mostrare: come sotto le 10 colonne.
+        # Una riga piu' alta della finestra Readline non la sa mostrare: come sotto le 10 colonne,
+        # e fino alla prossima schermata scritta intera, se lo e' stata da allora.
         ultima = "".join(t for t, _ in testo).rsplit("\n", 1)[-1]
         if passo["riga"] and len(disegna([(ultima, True)], colonne, None)[0]) > righe:
+            return
+        if passo.get("riga_alta", 0) > righe:
             return
         attese, incerte, pos = disegna(testo, colonne, passo["cursore"])
         vere = self.schermo.display
