@@ -18,17 +18,26 @@ extern buffer_uscita in_attesa;
 /// Aggiunge all'uscita un pezzo che non ci sta nel buffer: lo riempie, lo svuota e continua.
 void scrivi_a_pezzi(const char* testo, std::size_t n);
 
+/// Quanti byte ci stanno ancora nel buffer prima che si debba svuotarlo.
+inline std::size_t posto_in_uscita() {
+  return sizeof in_attesa.byte - in_attesa.usati;
+}
+
+/// Come scrivi, ma solo con almeno n byte liberi nel buffer: chi chiama ha gia' controllato.
+inline void scrivi_nel_posto(const char* testo, std::size_t n) {
+  // Una copia sola, che per un testo del codice il compilatore fa in poche istruzioni.
+  std::copy_n(testo, n, in_attesa.byte + in_attesa.usati);
+  in_attesa.usati += n;
+}
+
 /// Aggiunge all'uscita i primi n byte di testo. Arrivano allo schermo con svuota_uscita, o
 /// prima se il buffer si riempie.
 inline void scrivi(const char* testo, std::size_t n) {
-  if (n > sizeof in_attesa.byte - in_attesa.usati) {
+  if (n > posto_in_uscita()) {
     scrivi_a_pezzi(testo, n);
     return;
   }
-  // Quasi ogni pezzo ci sta: una copia sola, che per un testo del codice il compilatore
-  // fa in poche istruzioni. Il limite e' quello appena controllato.
-  std::copy_n(testo, n, in_attesa.byte + in_attesa.usati);
-  in_attesa.usati += n;
+  scrivi_nel_posto(testo, n);  // quasi ogni pezzo ci sta
 }
 
 /// Aggiunge all'uscita un testo terminato da zero, fino allo zero. In linea perche' la
@@ -41,14 +50,18 @@ inline void scrivi(const char* testo) {
 /// buffer: copia il campo intero, anche oltre lo zero, e conta solo il testo.
 template <std::size_t B>
 inline void scrivi_campo_intero(const char (&campo)[B]) {
-  std::copy_n(campo, B, in_attesa.byte + in_attesa.usati);
+  // Dalla copia sulla pila il compilatore sa che i due posti non si sovrappongono: copia in
+  // poche istruzioni invece di chiamare memmove.
+  char pezzo[B];
+  std::memcpy(pezzo, campo, B);
+  std::copy_n(pezzo, B, in_attesa.byte + in_attesa.usati);
   in_attesa.usati += std::strlen(campo);
 }
 
 /// Aggiunge all'uscita il testo di un campo di B byte, terminato da zero entro il campo.
 template <std::size_t B>
 inline void scrivi_campo(const char (&campo)[B]) {
-  // Una copia di misura fissa il compilatore la fa in poche istruzioni, senza chiamare memcpy.
+  // Di misura fissa, il campo intero si copia senza contarne prima i byte.
   if (B <= sizeof in_attesa.byte - in_attesa.usati) {
     scrivi_campo_intero(campo);
     return;

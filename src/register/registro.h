@@ -1,6 +1,7 @@
 // Il registro: l'unico stato del programma, in memoria finche' il programma gira.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,17 @@ void conta_apertura();
 /// Scrive i quattro campi di una scheda con le loro etichette, tranne quella del cognome:
 /// cambia da una schermata all'altra, quindi la scrive prima chi chiama.
 void scrivi_scheda(const scheda& s);
+
+/// Il posto nel buffer dell'uscita che chiede scrivi_scheda_intera: i campi interi e le
+/// etichette, che stanno in 32 byte.
+constexpr std::size_t kPostoScheda = sizeof(scheda) + 32;
+
+/// Come scrivi_scheda, ma solo con almeno kPostoScheda byte liberi nel buffer e con i testi
+/// scritti come sono (testi_visibili() falso): ogni campo con la copia intera, senza controlli.
+void scrivi_scheda_intera(const scheda& s);
+
+/// Come scrivi_scheda, un pezzo alla volta: a ogni posto nel buffer e ai testi resi visibili.
+void scrivi_scheda_a_pezzi(const scheda& s);
 
 /// Un testo da cercare fra cognomi e nomi, preparato una volta per tutta la ricerca.
 struct chiave {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/uscita.h"
+
 namespace {
 
 TEST(Registro, LeApertureContanoFinoAlMassimoESiFermano) {
@@ -65,6 +67,47 @@ TEST(Chiave, LaViaBreveDiceQuelloCheDiceIlConfrontoDeiTesti) {
         EXPECT_EQ(uguale(k, campo), atteso) << cercato << " / " << scritto;
       }
     }
+  }
+}
+
+// Quello che azione aggiunge all'uscita in attesa, che poi torna com'era.
+template <typename Azione>
+std::string aggiunto(Azione azione) {
+  const std::size_t prima = in_attesa.usati;
+  azione();
+  const std::string s(in_attesa.byte + prima, in_attesa.usati - prima);
+  in_attesa.usati = prima;
+  return s;
+}
+
+template <std::size_t N>
+void metti(testo<N>& campo, const std::string& s) {
+  std::memset(campo.c, 'z', sizeof campo.c);  // resti dopo lo zero, che non vanno a video
+  std::memcpy(campo.c, s.c_str(), s.size() + 1);
+}
+
+// La scheda intera scrive quello che scrive la scheda a pezzi, campi vuoti e pieni compresi.
+TEST(Scheda, InteraComeAPezzi) {
+  const std::string pieno(19, 'x');
+  const std::string accenti = std::string(18, 'a') + "\xf0\x9f\x98\x80";  // 19 caratteri, 22 byte
+  const struct {
+    std::string cognome, nome, classe, voto;
+  } casi[] = {
+      {"Rossi", "Maria", "3B", "7"},         {"", "", "", ""},
+      {pieno, pieno, "5ABC", "10+"},         {accenti, "\xc3\x88rcole", "\xc3\xa8", "6\xc2\xbd"},
+      {"De Luca", "Anna Maria", "1", "6.5"},
+  };
+  for (const auto& c : casi) {
+    scheda s;
+    metti(s.cognome, c.cognome);
+    metti(s.nome, c.nome);
+    metti(s.classe, c.classe);
+    metti(s.voto, c.voto);
+    const std::string atteso =
+        c.cognome + "\n\tNome : " + c.nome + "\n\tClasse : " + c.classe + "\n\tVoto : " + c.voto;
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda_a_pezzi(s); }), atteso);
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda_intera(s); }), atteso);
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda(s); }), atteso);
   }
 }
 
