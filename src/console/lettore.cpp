@@ -179,10 +179,11 @@ bool Lettore::parola_ascii(char* dest, std::size_t massimo) {
   std::size_t k = pos_;
   while (k < fine_ && spazio(buf_[k])) ++k;
   const std::size_t inizio = k;
-  while (k < fine_ && !spazio(buf_[k])) ++k;
+  // Un byte alto ferma la parola ma non la chiude: la lascia alla via generale.
+  while (k < fine_ && !spazio(buf_[k]) && static_cast<unsigned char>(buf_[k]) < 0x80) ++k;
   const std::size_t n = k - inizio;
-  // Intera solo se la chiude uno spazio gia' nel buffer; una parola vuota finisce il buffer.
-  if (k == fine_ || n > massimo || !tutto_ascii(buf_ + inizio, n)) return false;
+  // Intera solo se la chiude uno spazio gia' nel buffer.
+  if (k == fine_ || !spazio(buf_[k]) || n > massimo) return false;
   std::memcpy(dest, buf_ + inizio, n);
   dest[n] = '\0';
   lunghezza_ = n;

@@ -72,8 +72,15 @@ inline void scrivi_campo(const char (&campo)[B]) {
 /// Come scrivi_numero, per ogni intero da 0 in su.
 void scrivi_numero_qualsiasi(int n);
 
-/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer.
-void scrivi_numero_breve(int n);
+/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer. In linea:
+/// sono poche istruzioni, meno di quelle di una chiamata.
+inline void scrivi_numero_breve(int n) {
+  const auto v = static_cast<unsigned int>(n);
+  char* p = in_attesa.byte + in_attesa.usati;
+  if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+  *p++ = static_cast<char>('0' + v % 10);
+  in_attesa.usati = static_cast<std::size_t>(p - in_attesa.byte);
+}
 
 /// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
 inline void scrivi_numero(int n) {
