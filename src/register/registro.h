@@ -67,8 +67,11 @@ chiave prepara_chiave(const testo_chiave& t);
 inline bool uguale_breve(const chiave& k, const testo<19>& campo) {
   static_assert(sizeof campo.c >= 16, "si leggono 16 byte del campo");
   std::uint64_t p[2];
-  std::memcpy(p, campo.c, sizeof p);
-  return (((p[0] ^ k.parole[0]) & k.maschere[0]) | ((p[1] ^ k.parole[1]) & k.maschere[1])) == 0;
+  std::memcpy(&p[0], campo.c, sizeof p[0]);
+  // Quasi sempre bastano i primi otto byte a dire che campo e chiave sono diversi.
+  if (((p[0] ^ k.parole[0]) & k.maschere[0]) != 0) return false;
+  std::memcpy(&p[1], campo.c + sizeof p[0], sizeof p[1]);
+  return ((p[1] ^ k.parole[1]) & k.maschere[1]) == 0;
 }
 
 /// Vero se il campo e' uguale alla chiave, byte per byte.
