@@ -46,15 +46,19 @@ inline void scrivi(const char* testo) {
   scrivi(testo, std::strlen(testo));
 }
 
+/// Copia B byte da sorgente a dest, due posti che non si sovrappongono.
+template <std::size_t B>
+inline void copia_separata(char* __restrict dest, const char* __restrict sorgente) {
+  // Con __restrict il compilatore sa che i posti sono separati: copia in poche istruzioni
+  // invece di chiamare memmove.
+  std::copy_n(sorgente, B, dest);
+}
+
 /// Come scrivi per il testo di un campo di B byte, ma solo con almeno B byte liberi nel
 /// buffer: copia il campo intero, anche oltre lo zero, e conta solo il testo.
 template <std::size_t B>
 inline void scrivi_campo_intero(const char (&campo)[B]) {
-  // Dalla copia sulla pila il compilatore sa che i due posti non si sovrappongono: copia in
-  // poche istruzioni invece di chiamare memmove.
-  char pezzo[B];
-  std::memcpy(pezzo, campo, B);
-  std::copy_n(pezzo, B, in_attesa.byte + in_attesa.usati);
+  copia_separata<B>(in_attesa.byte + in_attesa.usati, campo);
   in_attesa.usati += std::strlen(campo);
 }
 
