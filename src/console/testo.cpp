@@ -26,12 +26,6 @@ std::size_t attesi(unsigned char primo, unsigned char* minimo, unsigned char* ma
 
 }  // namespace
 
-int confronta_testi(const char* a, const char* b) {
-  // strcmp confronta i byte come unsigned char (lo vuole lo standard del C): una lettera
-  // accentata o un byte alto vengono dopo ogni carattere ASCII.
-  return std::strcmp(a, b);
-}
-
 std::size_t byte_del_carattere(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   if (p[0] < 0x80) return p[0] != 0 ? 1 : 0;  // ASCII, il caso di quasi ogni byte

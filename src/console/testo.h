@@ -6,8 +6,12 @@
 #include <cstring>
 
 /// Confronta due stringhe terminate da zero byte per byte, come valori senza segno:
-/// negativo, zero o positivo come strcmp.
-int confronta_testi(const char* a, const char* b);
+/// negativo, zero o positivo come strcmp. In linea: l'ordinamento ne fa molti.
+inline int confronta_testi(const char* a, const char* b) {
+  // strcmp confronta i byte come unsigned char (lo vuole lo standard del C): una lettera
+  // accentata o un byte alto vengono dopo ogni carattere ASCII.
+  return std::strcmp(a, b);
+}
 
 /// Vero se le due stringhe sono uguali byte per byte.
 inline bool testi_uguali(const char* a, const char* b) {
