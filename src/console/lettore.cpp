@@ -40,6 +40,7 @@ void Lettore::riempi() {
   fine_ = guasto_ ? 0 : letti;
   pos_ = 0;
   esaurito_ = fine_ == 0;
+  alto_ = kDaCercare;
   if (!iniziato_) salta_segno();
 }
 
@@ -94,6 +95,7 @@ bool Lettore::accoda(const char* byte, std::size_t n) {
   std::memmove(buf_, buf_ + pos_, fine_ - pos_);
   fine_ -= pos_;
   pos_ = 0;
+  alto_ = kDaCercare;
   if (n > sizeof buf_ - fine_) return false;
   if (n > 0) std::memcpy(buf_ + fine_, byte, n);
   fine_ += n;
@@ -157,6 +159,14 @@ Lettore::Esito Lettore::parola(char* dest, std::size_t cap) {
   return ci_sta ? Esito::ok : Esito::troppo_lungo;
 }
 
+// Il primo byte alto si cerca una volta per tutto quello che e' in attesa, non a ogni riga:
+// di nuovo solo quando il buffer cambia o la lettura lo ha passato.
+std::size_t Lettore::primo_alto() {
+  if (alto_ == kDaCercare || alto_ < pos_)
+    alto_ = pos_ + primo_non_ascii(buf_ + pos_, fine_ - pos_);
+  return alto_;
+}
+
 // Quasi ogni riga battuta e' corta e ASCII: gia' in NFC, va nel campo senza passare da un
 // posto intermedio.
 bool Lettore::riga_ascii(char* dest, std::size_t massimo) {
@@ -166,7 +176,7 @@ bool Lettore::riga_ascii(char* dest, std::size_t massimo) {
   const char* inizio = buf_ + pos_;
   const auto lunga = static_cast<std::size_t>(a_capo - inizio);
   const std::size_t n = senza_ritorno(inizio, lunga);
-  if (n > massimo || !tutto_ascii(inizio, n)) return false;
+  if (n > massimo || primo_alto() < pos_ + n) return false;
   std::memcpy(dest, inizio, n);
   dest[n] = '\0';
   prendi_riga(lunga, n);

@@ -80,6 +80,7 @@ class Lettore {
   void prendi_riga(std::size_t lunga, std::size_t presi);
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
   void salta_fino_a_capo();
+  std::size_t primo_alto();  // alto_, cercato di nuovo se non vale piu'
 
   Fonte fonte_;
   void* contesto_;
@@ -91,4 +92,7 @@ class Lettore {
   bool guasto_ = false;
   bool inizio_riga_ = true;
   bool iniziato_ = false;  // l'ingresso ha gia' dato qualcosa: un segno ora e' testo
+  // Il primo byte non ASCII da pos_ in poi, o fine_; kDaCercare se il buffer e' cambiato.
+  std::size_t alto_ = kDaCercare;
+  static constexpr std::size_t kDaCercare = static_cast<std::size_t>(-1);
 };

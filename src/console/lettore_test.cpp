@@ -278,6 +278,7 @@ TEST_P(LettoreTest, LeVieBreviLeggonoComeQuelleGenerali) {
       {std::string("\0x y\n", 5), 3, "pr", "10"},
       {"7\nRossi\n8\nVerdi\n", 19, "prpr", "1111"},  // dopo una riga o una parola
       {"7 Rossi\nVerdi\n", 19, "pr", "11"},
+      {"Rossi\n\xc3\xa8\nVerdi\n", 19, "rrr", "101"},  // dopo un byte alto si cerca di nuovo
   };
   for (const auto& c : casi) {
     con(c.dati);
@@ -300,7 +301,7 @@ TEST_P(LettoreTest, LeVieBreviLeggonoComeQuelleGenerali) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1));
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1, 3));
 
 // La fonte qui e' quello che il terminale non ha ancora dato: viene dopo la coda.
 TEST(LettoreCoda, PrimaLAttesaPoiLaCodaPoiLaFonte) {
@@ -339,6 +340,33 @@ TEST(LettoreCoda, DopoUnaRigaSenzaACapoSiLeggeLaCoda) {
   EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
   EXPECT_STREQ(b, "Rossi");
   EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+}
+
+// Un buffer nuovo si guarda da capo: qui la fonte da' una riga per riempimento.
+TEST(LettoreBreve, UnBufferNuovoSiGuardaDaCapo) {
+  Fonte f{"ab\n\xc3\xa8\nc\n", 3};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_FALSE(l.riga_ascii(b, 4));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "\xc3\xa8");
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_STREQ(b, "c");
+}
+
+// I byte accodati si guardano come quelli della fonte: un byte alto non passa per la via breve.
+TEST(LettoreCoda, LaViaBreveGuardaAncheLaCoda) {
+  Fonte f{"a\nb\n", 1024};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_TRUE(l.accoda("\xc3\xa8\n", 3));
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_STREQ(b, "b");
+  EXPECT_FALSE(l.riga_ascii(b, 4));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "\xc3\xa8");
 }
 
 TEST(LettoreCoda, IlPostoInCodaCeSempre) {

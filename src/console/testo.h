@@ -50,6 +50,9 @@ inline bool tutto_ascii(const char* s, std::size_t n) {
   return (alti & 0x8080808080808080u) == 0;
 }
 
+/// Dove comincia il primo byte non ASCII (da 0x80 in su) fra gli n byte di s; n se non ce n'e'.
+std::size_t primo_non_ascii(const char* s, std::size_t n);
+
 /// Quanti caratteri hanno gli n byte di s (s[n] e' lo zero finale): come byte_del_carattere,
 /// e uno zero vale un carattere come ogni altro.
 std::size_t conta_caratteri(const char* s, std::size_t n);

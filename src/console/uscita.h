@@ -33,7 +33,7 @@ inline void scrivi_nel_posto(const char* testo, std::size_t n) {
 /// Aggiunge all'uscita i primi n byte di testo. Arrivano allo schermo con svuota_uscita, o
 /// prima se il buffer si riempie.
 inline void scrivi(const char* testo, std::size_t n) {
-  if (n > posto_in_uscita()) {
+  if (n > sizeof in_attesa.byte - in_attesa.usati) {
     scrivi_a_pezzi(testo, n);
     return;
   }
