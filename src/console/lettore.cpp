@@ -177,9 +177,11 @@ bool Lettore::riga_ascii(char* dest, std::size_t massimo) {
   const auto lunga = static_cast<std::size_t>(a_capo - inizio);
   const std::size_t n = senza_ritorno(inizio, lunga);
   if (n > massimo || primo_alto() < pos_ + n) return false;
-  std::memcpy(dest, inizio, n);
+  // La copia per ultima: dopo la chiamata non serve piu' nulla, e ci sono meno registri da
+  // salvare. I byte della riga restano dove sono anche dopo che la si e' presa.
   dest[n] = '\0';
   prendi_riga(lunga, n);
+  std::memcpy(dest, inizio, n);
   return true;
 }
 
