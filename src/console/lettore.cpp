@@ -194,8 +194,8 @@ bool Lettore::parola_ascii(char* dest, std::size_t massimo) {
   // Un byte alto ferma la parola ma non la chiude: la lascia alla via generale.
   while (k < fine_ && !spazio(buf_[k]) && static_cast<unsigned char>(buf_[k]) < 0x80) ++k;
   const std::size_t n = k - inizio;
-  // Intera solo se la chiude uno spazio gia' nel buffer.
-  if (k == fine_ || !spazio(buf_[k]) || n > massimo) return false;
+  // Intera solo se la chiude uno spazio gia' nel buffer, e non un byte alto.
+  if (k == fine_ || static_cast<unsigned char>(buf_[k]) >= 0x80 || n > massimo) return false;
   std::memcpy(dest, buf_ + inizio, n);
   dest[n] = '\0';
   lunghezza_ = n;
