@@ -93,15 +93,19 @@ void scarta_resto_riga() {
   lettore.scarta_resto_riga();
 }
 
+bool riga_breve_nel_campo(char* campo, std::size_t massimo) {
+  return lettore.riga_ascii(campo, massimo);
+}
+
 bool leggi_nel_campo(const Posti& p) {
-  // Quasi ogni riga e' corta, ASCII e gia' nel buffer: va dritta nel campo, senza il grezzo.
-  if (lettore.riga_ascii(p.campo, p.massimo)) return true;
   return accetta(lettore.riga(p.grezzo, p.cap_grezzo), p);
 }
 
+bool parola_breve_nel_campo(char* campo, std::size_t massimo) {
+  return lettore.parola_ascii(campo, massimo);
+}
+
 bool leggi_parola_nel_campo(const Posti& p) {
-  // Come in leggi_nel_campo: il voto quasi sempre e' una parola ASCII gia' nel buffer.
-  if (lettore.parola_ascii(p.campo, p.massimo)) return true;
   const bool ok = accetta(lettore.parola(p.grezzo, p.cap_grezzo), p);
   if (!ok) lettore.scarta_resto_riga();
   return ok;
