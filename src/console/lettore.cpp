@@ -170,7 +170,7 @@ std::size_t Lettore::primo_alto() {
 // Quasi ogni riga battuta e' corta e ASCII: gia' in NFC, va nel campo senza passare da un
 // posto intermedio.
 bool Lettore::riga_ascii(char* dest, std::size_t massimo) {
-  if (guarda() < 0) return false;
+  if (guarda() < 0) return false;  // un buffer vuoto prima si riempie
   const char* a_capo = a_capo_in_attesa();
   if (a_capo == nullptr) return false;
   const char* inizio = buf_ + pos_;

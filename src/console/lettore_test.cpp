@@ -279,6 +279,18 @@ TEST_P(LettoreTest, LeVieBreviLeggonoComeQuelleGenerali) {
       {"7\nRossi\n8\nVerdi\n", 19, "prpr", "1111"},  // dopo una riga o una parola
       {"7 Rossi\nVerdi\n", 19, "pr", "11"},
       {"Rossi\n\xc3\xa8\nVerdi\n", 19, "rrr", "101"},  // dopo un byte alto si cerca di nuovo
+      {"\x80"
+       "7\n8\n",
+       3, "pp", "01"},  // 0x80 e' il primo byte alto
+      {"a\x7f"
+       "b\n7\n",
+       3, "pp", "11"},  // DEL e' ASCII
+      {"a\x80"
+       "b\n7\n",
+       3, "pp", "01"},
+      // A pezzi di tre, dopo la fine del buffer restano byte di prima: non sono testo.
+      {"ab\n  ", 3, "rp", "10"},
+      {"xy\nz", 3, "rp", "10"},
   };
   for (const auto& c : casi) {
     con(c.dati);

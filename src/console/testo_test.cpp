@@ -111,7 +111,7 @@ TEST(PrimoNonAscii, ComeUnByteAllaVolta) {
         s += '\0';  // uno zero e' ASCII come ogni altro byte sotto 0x80
         s += std::string(4, static_cast<char>(alto));  // dopo gli n byte: non contano
         if (dove < n) s[dove] = static_cast<char>(alto);
-        if (n > 1 && dove + 1 < n) s[dove + 1] = '\x7f';
+        if (dove > 0) s[dove - 1] = '\x7f';  // DEL, l'ultimo byte ASCII
         std::size_t atteso = 0;
         while (atteso < n && static_cast<unsigned char>(s[atteso]) < 0x80) ++atteso;
         EXPECT_EQ(primo_non_ascii(s.data(), n), atteso) << n << " " << dove << " " << +alto;

@@ -8,6 +8,12 @@
 
 #include "console/uscita.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 namespace {
 
 TEST(Registro, LeApertureContanoFinoAlMassimoESiFermano) {
@@ -110,5 +116,49 @@ TEST(Scheda, InteraComeAPezzi) {
     EXPECT_EQ(aggiunto([&] { scrivi_scheda(s); }), atteso);
   }
 }
+
+#ifndef _WIN32
+// Quello che scrive azione, fino allo svuotamento, preso dall'uscita standard.
+template <typename Azione>
+std::string scritto(Azione azione) {
+  std::fflush(stdout);
+  const int salvata = dup(STDOUT_FILENO);
+  std::FILE* file = std::tmpfile();
+  if (salvata < 0 || file == nullptr || dup2(fileno(file), STDOUT_FILENO) < 0) {
+    ADD_FAILURE() << "l'uscita standard non si puo' deviare";
+    return "";
+  }
+  azione();
+  svuota_uscita();
+  dup2(salvata, STDOUT_FILENO);
+  close(salvata);
+  std::rewind(file);
+  std::string letto;
+  char pezzo[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(pezzo, 1, sizeof pezzo, file)) > 0) letto.append(pezzo, n);
+  std::fclose(file);
+  return letto;
+}
+
+// In fondo al buffer, senza il posto per la scheda intera, la scheda arriva lo stesso tutta.
+TEST(Scheda, InFondoAlBuffer) {
+  scheda s;
+  metti(s.cognome, std::string(19, 'c'));
+  metti(s.nome, "Maria");
+  metti(s.classe, "3B");
+  metti(s.voto, "7");
+  const std::string atteso = std::string(19, 'c') + "\n\tNome : Maria\n\tClasse : 3B\n\tVoto : 7";
+  const std::size_t pieno = sizeof in_attesa.byte;
+  for (std::size_t liberi : {std::size_t{1}, std::size_t{20}, kPostoScheda - 1, kPostoScheda}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_scheda(s);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + atteso) << liberi << " liberi";
+  }
+}
+#endif
 
 }  // namespace
