@@ -93,30 +93,37 @@ void scarta_resto_riga() {
   lettore.scarta_resto_riga();
 }
 
-bool prova_riga(const char* invito, const Posti& p) {
-  scrivi(invito);
-  const Esito e = lettore.riga(p.grezzo, p.cap_grezzo);
-  return accetta(e, p);
+bool riga_breve_nel_campo(char* campo, std::size_t massimo) {
+  return lettore.riga_ascii(campo, massimo);
 }
 
-bool prova_parola(const char* invito, const Posti& p) {
-  scrivi(invito);
-  const Esito e = lettore.parola(p.grezzo, p.cap_grezzo);
-  const bool ok = accetta(e, p);
+bool leggi_nel_campo(const Posti& p) {
+  return accetta(lettore.riga(p.grezzo, p.cap_grezzo), p);
+}
+
+bool parola_breve_nel_campo(char* campo, std::size_t massimo) {
+  return lettore.parola_ascii(campo, massimo);
+}
+
+bool leggi_parola_nel_campo(const Posti& p) {
+  const bool ok = accetta(lettore.parola(p.grezzo, p.cap_grezzo), p);
   if (!ok) lettore.scarta_resto_riga();
   return ok;
 }
 
 void leggi_riga_tagliata(const Posti& p, Parole parole) {
   modifica_completa_con(parole);
-  const Esito e = lettore.riga(p.grezzo, p.cap_grezzo);
+  // Una riga ASCII che ci sta non ha nulla da tagliare ne' da portare in NFC.
+  const bool ascii = lettore.riga_ascii(p.campo, p.massimo);
+  const Esito e = ascii ? Esito::ok : lettore.riga(p.grezzo, p.cap_grezzo);
   modifica_completa_con(nullptr);
-  taglia_nel_campo(e, p);
+  if (!ascii) taglia_nel_campo(e, p);
 }
 
 void leggi_parola_tagliata(const Posti& p) {
-  const Esito e = lettore.parola(p.grezzo, p.cap_grezzo);
-  taglia_nel_campo(e, p);
+  // Come in leggi_riga_tagliata.
+  if (lettore.parola_ascii(p.campo, p.massimo)) return;
+  taglia_nel_campo(lettore.parola(p.grezzo, p.cap_grezzo), p);
 }
 
 char leggi_carattere() {

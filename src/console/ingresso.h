@@ -8,6 +8,7 @@
 #include "console/modifica.h"
 #include "console/normale.h"
 #include "console/testo.h"
+#include "console/uscita.h"
 
 /// Rimette nell'ingresso n byte letti in anticipo, dopo tutto quello che e' gia' in attesa:
 /// le letture li prendono prima di leggere altro.
@@ -41,13 +42,37 @@ Posti posti(grezzo<C>& g, testo<C>& campo) {
   return {g.c, sizeof g.c, campo.c, sizeof campo.c, C};
 }
 
-/// Scrive invito e legge una riga, che porta in NFC. Se ha al massimo p.massimo caratteri (uno
-/// zero vale uno) la mette in p.campo e restituisce vero; se no dice che e' troppo lunga e
-/// restituisce falso: p.campo non cambia e la riga e' gia' scartata.
-bool prova_riga(const char* invito, const Posti& p);
+/// Legge una riga, che porta in NFC. Se ha al massimo p.massimo caratteri (uno zero vale uno)
+/// la mette in p.campo e restituisce vero; se no dice che e' troppo lunga e restituisce falso:
+/// p.campo non cambia e la riga e' gia' scartata.
+bool leggi_nel_campo(const Posti& p);
 
-/// Come prova_riga, ma legge una parola; il resto della riga di una parola rifiutata va perso.
-bool prova_parola(const char* invito, const Posti& p);
+/// Come leggi_nel_campo, ma solo per una riga ASCII di al massimo massimo byte gia' arrivata:
+/// la mette in campo e restituisce vero; se no restituisce falso e non legge nulla.
+bool riga_breve_nel_campo(char* campo, std::size_t massimo);
+
+/// Come leggi_nel_campo, ma legge una parola; il resto della riga di una parola rifiutata va
+/// perso.
+bool leggi_parola_nel_campo(const Posti& p);
+
+/// Come riga_breve_nel_campo, per la via breve di leggi_parola_nel_campo.
+bool parola_breve_nel_campo(char* campo, std::size_t massimo);
+
+/// Scrive invito e legge una riga come leggi_nel_campo. In linea perche' la lunghezza di un
+/// invito scritto nel codice la conti il compilatore, senza strlen.
+inline bool prova_riga(const char* invito, const Posti& p) {
+  scrivi(invito);
+  // Quasi ogni riga e' corta, ASCII e gia' arrivata: va dritta nel campo, senza passare dal
+  // grezzo, e i posti della via generale si preparano solo se serve.
+  return riga_breve_nel_campo(p.campo, p.massimo) || leggi_nel_campo(p);
+}
+
+/// Scrive invito e legge una parola come leggi_parola_nel_campo; in linea come prova_riga.
+inline bool prova_parola(const char* invito, const Posti& p) {
+  scrivi(invito);
+  // Come in prova_riga: il voto quasi sempre e' una parola ASCII gia' arrivata.
+  return parola_breve_nel_campo(p.campo, p.massimo) || leggi_parola_nel_campo(p);
+}
 
 /// Legge una riga, la porta in NFC e ne mette in p.campo al massimo i primi p.massimo caratteri.
 /// Se la riga si batte con la modifica, Tab la completa con parole.

@@ -36,6 +36,15 @@ class Lettore {
   /// troppo_lungo con il suo inizio in dest.
   Esito parola(char* dest, std::size_t cap);
 
+  /// Come riga, ma solo se la riga intera e' gia' nel buffer, tutta ASCII (zeri compresi) e
+  /// di al massimo massimo byte: allora la mette in dest (massimo+1 byte) e restituisce vero.
+  /// Se no restituisce falso e non consuma nulla.
+  bool riga_ascii(char* dest, std::size_t massimo);
+
+  /// Come parola, alle condizioni di riga_ascii: la parola e lo spazio che la chiude gia' nel
+  /// buffer, la parola ASCII e di al massimo massimo byte.
+  bool parola_ascii(char* dest, std::size_t massimo);
+
   /// I byte che l'ultima riga o parola letta ha messo in dest, zeri compresi.
   std::size_t lunghezza() const noexcept { return lunghezza_; }
 
@@ -65,8 +74,13 @@ class Lettore {
   void salta_segno();  // al primo riempimento: il segno EF BB BF, se c'e'
   // Se la riga e' tutta nel buffer la legge come riga() e restituisce true.
   bool riga_nel_buffer(char* dest, std::size_t cap, Esito* esito);
+  // L'a capo della riga in attesa, se e' nel buffer; se no nullptr.
+  const char* a_capo_in_attesa() const;
+  // Consuma la riga di lunga byte e il suo a capo; in dest ne sono andati presi.
+  void prendi_riga(std::size_t lunga, std::size_t presi);
   bool salta_spazi();  // falso se l'ingresso finisce prima di un carattere utile
   void salta_fino_a_capo();
+  std::size_t primo_alto();  // alto_, cercato di nuovo se non vale piu'
 
   Fonte fonte_;
   void* contesto_;
@@ -78,4 +92,7 @@ class Lettore {
   bool guasto_ = false;
   bool inizio_riga_ = true;
   bool iniziato_ = false;  // l'ingresso ha gia' dato qualcosa: un segno ora e' testo
+  // Il primo byte non ASCII da pos_ in poi, o fine_; kDaCercare se il buffer e' cambiato.
+  std::size_t alto_ = kDaCercare;
+  static constexpr std::size_t kDaCercare = static_cast<std::size_t>(-1);
 };

@@ -237,7 +237,83 @@ TEST_P(LettoreTest, ScartaAncheIlRitornoCarrello) {
   EXPECT_EQ(riga(20), "Rossi");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1));
+// Una lettura come la fanno le schermate, con la via breve prima se breve: 'r' una riga, 'p'
+// una parola, poi via il resto della riga. Dice l'esito e i byte letti; *presa se li ha
+// presi la via breve.
+std::string leggi(Lettore& l, char op, std::size_t massimo, bool breve, bool* presa) {
+  char b[64];
+  *presa = breve && (op == 'r' ? l.riga_ascii(b, massimo) : l.parola_ascii(b, massimo));
+  Esito e = Esito::ok;
+  if (!*presa) e = op == 'r' ? l.riga(b, sizeof b) : l.parola(b, sizeof b);
+  std::string s = std::to_string(static_cast<int>(e));
+  if (e != Esito::fine) s += ":" + std::string(b, l.lunghezza() + 1);  // con lo zero finale
+  l.scarta_resto_riga();
+  return s;
+}
+
+// Le vie brevi leggono come le letture generali, e quando non leggono non consumano nulla.
+// brevi: quali letture prende la via breve quando l'ingresso arriva in un pezzo solo.
+TEST_P(LettoreTest, LeVieBreviLeggonoComeQuelleGenerali) {
+  const struct {
+    std::string dati;
+    std::size_t massimo;
+    const char* ops;
+    const char* brevi;
+  } casi[] = {
+      {"Rossi\nMaria Luisa\r\n7\n", 19, "rrpr", "1110"},
+      {"Rossi\nRossi\n", 5, "rr", "11"},
+      {"Rossi\nRossi\n", 4, "rr", "00"},  // troppo lunga: lo dice la via generale
+      {"\xc3\xa8 Rossi\nx\n", 19, "rr", "01"},
+      {"ultima", 19, "r", "0"},  // senza a capo
+      {"ultima\r", 19, "r", "0"},
+      {"\n\r\n\r\r\n", 19, "rrr", "111"},
+      {std::string("a\0b\nc\n", 6), 3, "rr", "11"},  // uno zero e' ASCII
+      {"\xef\xbb\xbfLiceo\nx\n", 19, "rr", "11"},
+      {"  7 ottimo\n8\n", 3, "pp", "11"},
+      {"\n\n10\r\n\t9\n", 3, "pp", "11"},
+      {"7", 3, "p", "0"},  // alla fine, senza lo spazio che la chiude
+      {"\n \n", 3, "p", "0"},
+      {"\xc3\xa8\n7\n", 3, "pp", "01"},
+      {"12345 x\n1234\n", 4, "pp", "01"},
+      {std::string("\0x y\n", 5), 3, "pr", "10"},
+      {"7\nRossi\n8\nVerdi\n", 19, "prpr", "1111"},  // dopo una riga o una parola
+      {"7 Rossi\nVerdi\n", 19, "pr", "11"},
+      {"Rossi\n\xc3\xa8\nVerdi\n", 19, "rrr", "101"},  // dopo un byte alto si cerca di nuovo
+      {"\x80"
+       "7\n8\n",
+       3, "pp", "01"},  // 0x80 e' il primo byte alto
+      {"a\x7f"
+       "b\n7\n",
+       3, "pp", "11"},  // DEL e' ASCII
+      {"a\x80"
+       "b\n7\n",
+       3, "pp", "01"},
+      // A pezzi di tre, dopo la fine del buffer restano byte di prima: non sono testo.
+      {"ab\n  ", 3, "rp", "10"},
+      {"xy\nz", 3, "rp", "10"},
+  };
+  for (const auto& c : casi) {
+    con(c.dati);
+    Fonte f{c.dati, GetParam()};
+    Lettore generale(da_stringa, &f);
+    std::string brevi;
+    for (const char* op = c.ops; *op != '\0'; ++op) {
+      bool presa = false;
+      bool mai = false;
+      EXPECT_EQ(leggi(lettore_, *op, c.massimo, true, &presa),
+                leggi(generale, *op, c.massimo, false, &mai))
+          << c.dati << " " << (op - c.ops);
+      brevi += presa ? '1' : '0';
+    }
+    if (GetParam() > c.dati.size()) {
+      EXPECT_EQ(brevi, c.brevi) << c.dati;
+    }
+    bool presa = false;
+    EXPECT_EQ(leggi(lettore_, 'r', 0, false, &presa), "4") << c.dati;  // e poi e' finito
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1, 3));
 
 // La fonte qui e' quello che il terminale non ha ancora dato: viene dopo la coda.
 TEST(LettoreCoda, PrimaLAttesaPoiLaCodaPoiLaFonte) {
@@ -276,6 +352,33 @@ TEST(LettoreCoda, DopoUnaRigaSenzaACapoSiLeggeLaCoda) {
   EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
   EXPECT_STREQ(b, "Rossi");
   EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+}
+
+// Un buffer nuovo si guarda da capo: qui la fonte da' una riga per riempimento.
+TEST(LettoreBreve, UnBufferNuovoSiGuardaDaCapo) {
+  Fonte f{"ab\n\xc3\xa8\nc\n", 3};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_FALSE(l.riga_ascii(b, 4));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "\xc3\xa8");
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_STREQ(b, "c");
+}
+
+// I byte accodati si guardano come quelli della fonte: un byte alto non passa per la via breve.
+TEST(LettoreCoda, LaViaBreveGuardaAncheLaCoda) {
+  Fonte f{"a\nb\n", 1024};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_TRUE(l.accoda("\xc3\xa8\n", 3));
+  EXPECT_TRUE(l.riga_ascii(b, 4));
+  EXPECT_STREQ(b, "b");
+  EXPECT_FALSE(l.riga_ascii(b, 4));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "\xc3\xa8");
 }
 
 TEST(LettoreCoda, IlPostoInCodaCeSempre) {

@@ -1,5 +1,6 @@
 #include "console/testo.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,12 +27,6 @@ std::size_t attesi(unsigned char primo, unsigned char* minimo, unsigned char* ma
 
 }  // namespace
 
-int confronta_testi(const char* a, const char* b) {
-  // strcmp confronta i byte come unsigned char (lo vuole lo standard del C): una lettera
-  // accentata o un byte alto vengono dopo ogni carattere ASCII.
-  return std::strcmp(a, b);
-}
-
 std::size_t byte_del_carattere(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   if (p[0] < 0x80) return p[0] != 0 ? 1 : 0;  // ASCII, il caso di quasi ogni byte
@@ -52,6 +47,17 @@ std::size_t conta_caratteri(const char* s) {
     ++n;
   }
   return n;
+}
+
+std::size_t primo_non_ascii(const char* s, std::size_t n) {
+  std::size_t k = 0;
+  // Otto byte alla volta finche' sono tutti ASCII, poi quello che resta uno per uno.
+  for (std::uint64_t otto; k + 8 <= n; k += 8) {
+    std::memcpy(&otto, s + k, sizeof otto);
+    if ((otto & 0x8080808080808080u) != 0) break;
+  }
+  while (k < n && static_cast<unsigned char>(s[k]) < 0x80) ++k;
+  return k;
 }
 
 std::size_t conta_caratteri(const char* s, std::size_t n) {

@@ -6,8 +6,12 @@
 #include <cstring>
 
 /// Confronta due stringhe terminate da zero byte per byte, come valori senza segno:
-/// negativo, zero o positivo come strcmp.
-int confronta_testi(const char* a, const char* b);
+/// negativo, zero o positivo come strcmp. In linea: l'ordinamento ne fa molti.
+inline int confronta_testi(const char* a, const char* b) {
+  // strcmp confronta i byte come unsigned char (lo vuole lo standard del C): una lettera
+  // accentata o un byte alto vengono dopo ogni carattere ASCII.
+  return std::strcmp(a, b);
+}
 
 /// Vero se le due stringhe sono uguali byte per byte.
 inline bool testi_uguali(const char* a, const char* b) {
@@ -45,6 +49,9 @@ inline bool tutto_ascii(const char* s, std::size_t n) {
   if (k < n) alti |= static_cast<unsigned char>(s[k]);
   return (alti & 0x8080808080808080u) == 0;
 }
+
+/// Dove comincia il primo byte non ASCII (da 0x80 in su) fra gli n byte di s; n se non ce n'e'.
+std::size_t primo_non_ascii(const char* s, std::size_t n);
 
 /// Quanti caratteri hanno gli n byte di s (s[n] e' lo zero finale): come byte_del_carattere,
 /// e uno zero vale un carattere come ogni altro.

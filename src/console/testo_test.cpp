@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct CasoConfronto {
@@ -96,6 +98,26 @@ TEST(TagliaCaratteri, MaiAMetaDiUnCarattere) {
     for (std::size_t k = 0; c.testo[k] != 0; ++k) b[k] = c.testo[k];
     taglia_caratteri(b, c.massimo);
     EXPECT_STREQ(b, c.atteso) << c.testo << " a " << c.massimo;
+  }
+}
+
+// Il primo byte alto, contro la ricerca un byte alla volta e contro tutto_ascii: in ogni
+// posto dei primi 20 byte, da 0x80 a 0xff, e senza.
+TEST(PrimoNonAscii, ComeUnByteAllaVolta) {
+  for (const unsigned char alto : {0x80, 0x81, 0xc3, 0xfe, 0xff}) {
+    for (std::size_t n = 0; n <= 20; ++n) {
+      for (std::size_t dove = 0; dove <= n; ++dove) {
+        std::string s(n, 'a');
+        s += '\0';  // uno zero e' ASCII come ogni altro byte sotto 0x80
+        s += std::string(4, static_cast<char>(alto));  // dopo gli n byte: non contano
+        if (dove < n) s[dove] = static_cast<char>(alto);
+        if (dove > 0) s[dove - 1] = '\x7f';  // DEL, l'ultimo byte ASCII
+        std::size_t atteso = 0;
+        while (atteso < n && static_cast<unsigned char>(s[atteso]) < 0x80) ++atteso;
+        EXPECT_EQ(primo_non_ascii(s.data(), n), atteso) << n << " " << dove << " " << +alto;
+        EXPECT_EQ(tutto_ascii(s.data(), n), atteso == n) << n << " " << dove;
+      }
+    }
   }
 }
 

@@ -165,14 +165,6 @@ void scrivi_a_pezzi(const char* testo, std::size_t n) {
   }
 }
 
-void scrivi_numero_breve(int n) {
-  const auto v = static_cast<unsigned int>(n);
-  char* p = in_attesa.byte + in_attesa.usati;
-  if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
-  *p++ = static_cast<char>('0' + v % 10);
-  in_attesa.usati = static_cast<std::size_t>(p - in_attesa.byte);
-}
-
 void scrivi_numero_qualsiasi(int n) {
   char cifre[16];
   char* const fine = cifre + sizeof cifre;

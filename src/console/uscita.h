@@ -18,6 +18,18 @@ extern buffer_uscita in_attesa;
 /// Aggiunge all'uscita un pezzo che non ci sta nel buffer: lo riempie, lo svuota e continua.
 void scrivi_a_pezzi(const char* testo, std::size_t n);
 
+/// Quanti byte ci stanno ancora nel buffer prima che si debba svuotarlo.
+inline std::size_t posto_in_uscita() {
+  return sizeof in_attesa.byte - in_attesa.usati;
+}
+
+/// Come scrivi, ma solo con almeno n byte liberi nel buffer: chi chiama ha gia' controllato.
+inline void scrivi_nel_posto(const char* testo, std::size_t n) {
+  // Una copia sola, che per un testo del codice il compilatore fa in poche istruzioni.
+  std::copy_n(testo, n, in_attesa.byte + in_attesa.usati);
+  in_attesa.usati += n;
+}
+
 /// Aggiunge all'uscita i primi n byte di testo. Arrivano allo schermo con svuota_uscita, o
 /// prima se il buffer si riempie.
 inline void scrivi(const char* testo, std::size_t n) {
@@ -25,10 +37,7 @@ inline void scrivi(const char* testo, std::size_t n) {
     scrivi_a_pezzi(testo, n);
     return;
   }
-  // Quasi ogni pezzo ci sta: una copia sola, che per un testo del codice il compilatore
-  // fa in poche istruzioni. Il limite e' quello appena controllato.
-  std::copy_n(testo, n, in_attesa.byte + in_attesa.usati);
-  in_attesa.usati += n;
+  scrivi_nel_posto(testo, n);  // quasi ogni pezzo ci sta
 }
 
 /// Aggiunge all'uscita un testo terminato da zero, fino allo zero. In linea perche' la
@@ -37,18 +46,26 @@ inline void scrivi(const char* testo) {
   scrivi(testo, std::strlen(testo));
 }
 
+/// Copia B byte da sorgente a dest, due posti che non si sovrappongono.
+template <std::size_t B>
+inline void copia_separata(char* __restrict dest, const char* __restrict sorgente) {
+  // Con __restrict il compilatore sa che i posti sono separati: copia in poche istruzioni
+  // invece di chiamare memmove.
+  std::copy_n(sorgente, B, dest);
+}
+
 /// Come scrivi per il testo di un campo di B byte, ma solo con almeno B byte liberi nel
 /// buffer: copia il campo intero, anche oltre lo zero, e conta solo il testo.
 template <std::size_t B>
 inline void scrivi_campo_intero(const char (&campo)[B]) {
-  std::copy_n(campo, B, in_attesa.byte + in_attesa.usati);
+  copia_separata<B>(in_attesa.byte + in_attesa.usati, campo);
   in_attesa.usati += std::strlen(campo);
 }
 
 /// Aggiunge all'uscita il testo di un campo di B byte, terminato da zero entro il campo.
 template <std::size_t B>
 inline void scrivi_campo(const char (&campo)[B]) {
-  // Una copia di misura fissa il compilatore la fa in poche istruzioni, senza chiamare memcpy.
+  // Di misura fissa, il campo intero si copia senza contarne prima i byte.
   if (B <= sizeof in_attesa.byte - in_attesa.usati) {
     scrivi_campo_intero(campo);
     return;
@@ -59,8 +76,15 @@ inline void scrivi_campo(const char (&campo)[B]) {
 /// Come scrivi_numero, per ogni intero da 0 in su.
 void scrivi_numero_qualsiasi(int n);
 
-/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer.
-void scrivi_numero_breve(int n);
+/// Come scrivi_numero, ma solo da 0 a 99 e con almeno due byte liberi nel buffer. In linea:
+/// sono poche istruzioni, meno di quelle di una chiamata.
+inline void scrivi_numero_breve(int n) {
+  const auto v = static_cast<unsigned int>(n);
+  char* p = in_attesa.byte + in_attesa.usati;
+  if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+  *p++ = static_cast<char>('0' + v % 10);
+  in_attesa.usati = static_cast<std::size_t>(p - in_attesa.byte);
+}
 
 /// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
 inline void scrivi_numero(int n) {

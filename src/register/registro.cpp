@@ -30,13 +30,42 @@ chiave prepara_chiave(const testo_chiave& t) {
   return k;
 }
 
+namespace {
+
+// Le etichette fra i campi di una scheda.
+const char kNome[] = "\n\tNome : ";
+const char kClasse[] = "\n\tClasse : ";
+const char kVoto[] = "\n\tVoto : ";
+static_assert(sizeof kNome + sizeof kClasse + sizeof kVoto <= 32, "le etichette in kPostoScheda");
+
+}  // namespace
+
 void scrivi_scheda(const scheda& s) {
+  // Quasi sempre la scheda intera sta nel buffer: un controllo del posto invece di sette.
+  if (!testi_visibili() && posto_in_uscita() >= kPostoScheda) {
+    scrivi_scheda_intera(s);
+    return;
+  }
+  scrivi_scheda_a_pezzi(s);
+}
+
+void scrivi_scheda_intera(const scheda& s) {
+  scrivi_campo_intero(s.cognome.c);
+  scrivi_nel_posto(kNome, sizeof kNome - 1);
+  scrivi_campo_intero(s.nome.c);
+  scrivi_nel_posto(kClasse, sizeof kClasse - 1);
+  scrivi_campo_intero(s.classe.c);
+  scrivi_nel_posto(kVoto, sizeof kVoto - 1);
+  scrivi_campo_intero(s.voto.c);
+}
+
+void scrivi_scheda_a_pezzi(const scheda& s) {
   // Chi chiama unisce l'etichetta del cognome al suo testo fisso: niente strlen ne' copia in piu'.
   scrivi_campo_visibile(s.cognome.c);
-  scrivi("\n\tNome : ");
+  scrivi(kNome, sizeof kNome - 1);
   scrivi_campo_visibile(s.nome.c);
-  scrivi("\n\tClasse : ");
+  scrivi(kClasse, sizeof kClasse - 1);
   scrivi_campo_visibile(s.classe.c);
-  scrivi("\n\tVoto : ");
+  scrivi(kVoto, sizeof kVoto - 1);
   scrivi_campo_visibile(s.voto.c);
 }

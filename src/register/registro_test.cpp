@@ -6,6 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "console/uscita.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 namespace {
 
 TEST(Registro, LeApertureContanoFinoAlMassimoESiFermano) {
@@ -67,5 +75,90 @@ TEST(Chiave, LaViaBreveDiceQuelloCheDiceIlConfrontoDeiTesti) {
     }
   }
 }
+
+// Quello che azione aggiunge all'uscita in attesa, che poi torna com'era.
+template <typename Azione>
+std::string aggiunto(Azione azione) {
+  const std::size_t prima = in_attesa.usati;
+  azione();
+  const std::string s(in_attesa.byte + prima, in_attesa.usati - prima);
+  in_attesa.usati = prima;
+  return s;
+}
+
+template <std::size_t N>
+void metti(testo<N>& campo, const std::string& s) {
+  std::memset(campo.c, 'z', sizeof campo.c);  // resti dopo lo zero, che non vanno a video
+  std::memcpy(campo.c, s.c_str(), s.size() + 1);
+}
+
+// La scheda intera scrive quello che scrive la scheda a pezzi, campi vuoti e pieni compresi.
+TEST(Scheda, InteraComeAPezzi) {
+  const std::string pieno(19, 'x');
+  const std::string accenti = std::string(18, 'a') + "\xf0\x9f\x98\x80";  // 19 caratteri, 22 byte
+  const struct {
+    std::string cognome, nome, classe, voto;
+  } casi[] = {
+      {"Rossi", "Maria", "3B", "7"},         {"", "", "", ""},
+      {pieno, pieno, "5ABC", "10+"},         {accenti, "\xc3\x88rcole", "\xc3\xa8", "6\xc2\xbd"},
+      {"De Luca", "Anna Maria", "1", "6.5"},
+  };
+  for (const auto& c : casi) {
+    scheda s;
+    metti(s.cognome, c.cognome);
+    metti(s.nome, c.nome);
+    metti(s.classe, c.classe);
+    metti(s.voto, c.voto);
+    const std::string atteso =
+        c.cognome + "\n\tNome : " + c.nome + "\n\tClasse : " + c.classe + "\n\tVoto : " + c.voto;
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda_a_pezzi(s); }), atteso);
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda_intera(s); }), atteso);
+    EXPECT_EQ(aggiunto([&] { scrivi_scheda(s); }), atteso);
+  }
+}
+
+#ifndef _WIN32
+// Quello che scrive azione, fino allo svuotamento, preso dall'uscita standard.
+template <typename Azione>
+std::string scritto(Azione azione) {
+  std::fflush(stdout);
+  const int salvata = dup(STDOUT_FILENO);
+  std::FILE* file = std::tmpfile();
+  if (salvata < 0 || file == nullptr || dup2(fileno(file), STDOUT_FILENO) < 0) {
+    ADD_FAILURE() << "l'uscita standard non si puo' deviare";
+    return "";
+  }
+  azione();
+  svuota_uscita();
+  dup2(salvata, STDOUT_FILENO);
+  close(salvata);
+  std::rewind(file);
+  std::string letto;
+  char pezzo[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(pezzo, 1, sizeof pezzo, file)) > 0) letto.append(pezzo, n);
+  std::fclose(file);
+  return letto;
+}
+
+// In fondo al buffer, senza il posto per la scheda intera, la scheda arriva lo stesso tutta.
+TEST(Scheda, InFondoAlBuffer) {
+  scheda s;
+  metti(s.cognome, std::string(19, 'c'));
+  metti(s.nome, "Maria");
+  metti(s.classe, "3B");
+  metti(s.voto, "7");
+  const std::string atteso = std::string(19, 'c') + "\n\tNome : Maria\n\tClasse : 3B\n\tVoto : 7";
+  const std::size_t pieno = sizeof in_attesa.byte;
+  for (std::size_t liberi : {std::size_t{1}, std::size_t{20}, kPostoScheda - 1, kPostoScheda}) {
+    const std::string letto = scritto([&] {
+      std::memset(in_attesa.byte, 'a', pieno);
+      in_attesa.usati = pieno - liberi;
+      scrivi_scheda(s);
+    });
+    EXPECT_TRUE(letto == std::string(pieno - liberi, 'a') + atteso) << liberi << " liberi";
+  }
+}
+#endif
 
 }  // namespace

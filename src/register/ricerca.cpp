@@ -9,13 +9,19 @@ namespace {
 // Mostra le schede che corrispondono alla chiave, con una pausa ogni due; dice quante sono.
 int cerca(const testo_chiave& testo) {
   const chiave k = prepara_chiave(testo);
+  // Prima tutti i confronti, poi le schede: in un giro senza chiamate la chiave resta nei
+  // registri.
+  unsigned char trovate[kMassimoAlunni];
   int trovati = 0;
   for (int i = 0; i < numero; ++i) {
-    if (!uguale(k, alunno[i].cognome) && !uguale(k, alunno[i].nome)) continue;
+    if (uguale(k, alunno[i].cognome) || uguale(k, alunno[i].nome))
+      trovate[trovati++] = static_cast<unsigned char>(i);
+  }
+  for (int t = 0; t < trovati; ++t) {
     // Di proposito "tovato": le sessioni lo controllano byte per byte.
     scrivi("\n\n\tNominativo tovato : \n\n\tCognome : ");
-    scrivi_scheda(alunno[i]);
-    if (++trovati % 2 == 0) {
+    scrivi_scheda(alunno[trovate[t]]);
+    if (t % 2 == 1) {
       scrivi("\n\n\t");
       pausa();
     }
