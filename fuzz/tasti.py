@@ -296,6 +296,7 @@ class Piano:
         self.inputrc = self.vi or self.macro is not None or rng.random() < 0.5
         self.cod = "latin-1" if self.lingua == "latin1" else "utf-8"
         self.finestra = self.misura(False)
+        self.finestra_iniziale = list(self.finestra)  # quella con cui il programma parte
         self.sporco = False  # lo schermo non si puo' sapere fino alla prossima pulizia
         # Le righe piu' alte mai occupate dall'ultima schermata scritta intera: una riga
         # allungata e poi accorciata ha fatto scorrere il terminale, e lo scorrimento resta.
@@ -305,7 +306,7 @@ class Piano:
 
     def ambiente(self):
         return {"term": self.term, "lingua": self.lingua, "vi": self.vi, "macro": self.macro,
-                "inputrc": self.inputrc, "codifica": self.cod, "finestra": self.finestra}
+                "inputrc": self.inputrc, "codifica": self.cod, "finestra": self.finestra_iniziale}
 
     # -- misure della finestra
     def misura(self, lettura):
