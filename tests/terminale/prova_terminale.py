@@ -104,6 +104,7 @@ class Sessione:
         self.uscita = b""
         self.in_fretta = False  # pyte disegna dopo: intanto si legge e si scrive e basta
         self.chiuso = False
+        self.letto_file = 0  # fin dove attendi_file() ha gia' trovato
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
                               anche=["wineserver"] if EMULATORE else [])
@@ -221,7 +222,7 @@ class Sessione:
         self.attendi()
         with open(percorso, "rb") as f:
             dati = f.read()
-        k = dati.find(testo, getattr(self, "letto_file", 0))
+        k = dati.find(testo, self.letto_file)
         controlla(k >= 0, "nel file manca %r; ultima uscita: %r" % (testo, dati[-200:]))
         self.letto_file = k + len(testo)
         return dati
@@ -368,7 +369,7 @@ def caso_sospensione(programma):
         s.segna()
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
-        s.attendi(PAUSA)  # la pausa attende ancora
+        controlla(attende_ancora(s, PAUSA), "dopo la ripresa la pausa doveva attendere ancora")
         if s.modifica:
             controlla(ridisegnata(s, b"\r\n\r\n\t" + PAUSA), "dopo fg la pausa non e' ridisegnata: %r"
                       % s.righe_a_video())
@@ -470,7 +471,7 @@ def caso_incolla(programma):
 def caso_tasti(programma):
     """Tasti di piu' byte, o che sembrano l'inizio di uno, con il nome della scuola battuto dopo:
     la pausa prende solo i byte del tasto, e il nome arriva intero."""
-    casi = [  # tasto, secondi prima del resto, resto, il nome che ne viene
+    casi = [  # tasto, 1 se il resto si batte solo quando il programma attende, resto, il nome
         (b"\xe8", 0, b"Scuola\n", b"Scuola"),  # Latin-1: non e' UTF-8
         (b"\xc3", 0, b"Scuola\n", b"Scuola"),  # primo byte senza seguito
         (b"\xff", 0, b"Scuola\n", b"Scuola"),
@@ -480,13 +481,13 @@ def caso_tasti(programma):
         (b"\x1b[A", 0, b"Scuola\n", b"Scuola"),  # freccia
         (b"\x1bOP", 0, b"Scuola\n", b"Scuola"),  # F1
         (b"\x1b[1;5C", 0, b"Scuola\n", b"Scuola"),  # Ctrl e freccia
-        (b"\x1b", 0.5, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
+        (b"\x1b", 1, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
     ]
-    for tasto, attesa, resto, nome in casi:
+    for tasto, dopo, resto, nome in casi:
         s = Sessione(programma)
         try:
             alla_pausa(s)
-            if attesa:  # la pausa attende il seguito fino alla sua scadenza, poi prende ESC
+            if dopo:  # la pausa attende il seguito fino alla sua scadenza, poi prende ESC
                 s.scrivi(tasto)
                 s.attendi(NOME_SCUOLA)
                 s.scrivi(resto)
@@ -511,6 +512,7 @@ def muori(programma, segnali, dove):
             if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
                 s.scrivi(b"k")
                 s.attendi(NOME_SCUOLA)
+                controlla(attende_ancora(s, NOME_SCUOLA), "%s: il programma non attende" % nome)
             os.kill(s.pid, segnale)
             e = s.evento()
             controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
