@@ -984,13 +984,6 @@ def a_video(s, testo):
     return any(testo in riga for riga in s.righe_a_video())
 
 
-def attendi_a_video(s, testo):
-    fino_a = time.time() + ATTESA
-    while not a_video(s, testo):
-        controlla(time.time() < fino_a, "non arriva a video %r: %r" % (testo, s.righe_a_video()))
-        s._raccogli(min(fino_a, time.time() + 0.2))
-
-
 def caso_console_windows_attesa(programma):
     """Dopo un errore, in una console tutta sua (un doppio clic, un file trascinato), il
     programma attende un tasto prima di chiudere; da cmd no. Sotto Wine a uno
@@ -999,9 +992,8 @@ def caso_console_windows_attesa(programma):
                                  ([percorso_windows(programma)], MESSAGGIO_FILE)):
         s = Sessione(programma, comando=[programma] + argomenti)
         try:
-            attendi_a_video(s, messaggio)
-            attendi_a_video(s, PAUSA.rstrip().decode())
-            controlla(s.silenzio(1.0), "%r: il programma non attende il tasto" % argomenti)
+            s.attendi(messaggio.encode())
+            controlla(attende_ancora(s, PAUSA), "%r: il programma non attende il tasto" % argomenti)
             s.scrivi(b"k")
             e = s.evento()
             controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
