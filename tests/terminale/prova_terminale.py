@@ -135,8 +135,13 @@ class Sessione:
                 pronti, scrivibili, _ = select.select([self.fd], [self.fd], [], ATTESA)
                 controlla(pronti or scrivibili, "il terminale non accetta piu' nulla")
                 if scrivibili:
+                    # Pezzi fino a un a capo: un tasto di piu' byte spezzato fra due scritture,
+                    # sotto carico, verrebbe dopo i 100 ms in cui la pausa ne attende il seguito.
+                    pezzo = dati[:256]
+                    if len(dati) > 256 and b"\n" in pezzo:
+                        pezzo = pezzo[:pezzo.rindex(b"\n") + 1]
                     try:
-                        dati = dati[self.p.send(dati[:256]):]
+                        dati = dati[self.p.send(pezzo):]
                     except BlockingIOError:
                         pass
                 if pronti:
