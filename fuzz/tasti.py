@@ -27,12 +27,12 @@ import termios
 import time
 import traceback
 
-import pexpect
 import pyte
 
 QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(QUI)
-CAPO = os.path.join(QUI, "capo.py")
+sys.path.insert(0, os.path.join(RADICE, "tests", "terminale"))
+import capo  # noqa: E402  il programma avviato con pexpect sotto una shell con i lavori
 
 # ---------------------------------------------------------------- i testi del programma
 
@@ -907,10 +907,6 @@ class Esecuzione:
     def avvia(self, casa):
         with open(os.path.join(casa, "ordine"), "w"):
             pass
-        self.fifo_eventi = os.path.join(casa, "eventi")
-        self.fifo_via = os.path.join(casa, "via")
-        os.mkfifo(self.fifo_eventi)
-        os.mkfifo(self.fifo_via)
         if self.amb["inputrc"]:
             with open(os.path.join(casa, ".inputrc"), "w") as f:
                 f.write("$include /etc/inputrc\n")
@@ -918,27 +914,18 @@ class Esecuzione:
                     f.write("set editing-mode vi\n")
                 if self.amb["macro"]:
                     f.write('"\\C-xm": "%s"\n' % self.amb["macro"])
-        self.ev = os.open(self.fifo_eventi, os.O_RDONLY | os.O_NONBLOCK)
         righe, colonne = self.amb["finestra"]
-        self.p = pexpect.spawn("/usr/bin/python3", [CAPO, self.fifo_eventi, self.fifo_via, self.programma],
-                               env=self.env(casa), dimensions=(righe, colonne), echo=True)
-        self.fd = self.p.child_fd
+        try:
+            self.capo = capo.Capo([self.programma], self.env(casa), (righe, colonne), attesa=self.limite)
+        except RuntimeError as e:
+            raise Guasto("avvio", str(e))
+        self.p, self.fd, self.ev, self.pid = self.capo.p, self.capo.fd, self.capo.ev, self.capo.pid
+        self.eventi = self.capo.eventi
+        self.iniziale = self.capo.iniziale
         os.set_blocking(self.fd, False)
         self.schermo = pyte.Screen(colonne, righe)
         self.flusso = pyte.Stream(self.schermo)
         self.decodifica = codecs.getincrementaldecoder(self.amb["codifica"])(errors="replace")
-        fino_a = time.time() + self.limite
-        while b"\n" not in self.eventi:
-            self.raccogli()
-            if time.time() > fino_a:
-                raise Guasto("avvio", "il capo non parte")
-            time.sleep(0.002)
-        riga, self.eventi = self.eventi.split(b"\n", 1)
-        self.pid = int(riga.split()[1])
-        self.iniziale = termios.tcgetattr(self.fd)
-        via = os.open(self.fifo_via, os.O_WRONLY)
-        os.write(via, b"x")
-        os.close(via)
         self.segna("avvio pid %d" % self.pid)
 
     def raccogli(self):
@@ -981,24 +968,15 @@ class Esecuzione:
 
     # -- l'attesa, dal kernel: terminale non canonico e processo fermo in una lettura
     def fermo(self):
+        c = capo.chiamata("/proc/%d" % self.pid)
+        if c is None or (c[0] == 0 and c[1][0] != 0):
+            return None
         try:
-            with open("/proc/%d/stat" % self.pid) as f:
-                stato = f.read().rsplit(")", 1)[1].split()[0]
-            with open("/proc/%d/syscall" % self.pid) as f:
-                chiamata = f.read().split()
             with open("/proc/%d/io" % self.pid) as f:
                 rchar = int(f.read().split("rchar:")[1].split()[0])
         except (OSError, IndexError, ValueError):
             return None
-        if stato != "S" or len(chiamata) < 7 or chiamata[0] == "running":
-            return None
-        nr = int(chiamata[0])
-        arg = [int(x, 16) for x in chiamata[1:7]]
-        senza_fine = ((nr == 7 and arg[2] & 0xffffffff == 0xffffffff) or (nr == 271 and arg[2] == 0)
-                      or (nr == 0 and arg[0] == 0) or (nr in (23, 270) and arg[4] == 0))
-        if not senza_fine:
-            return None
-        return nr, rchar
+        return c[0], rchar
 
     def canonico_fermo(self, f):
         """Vero se il programma, fermo in f, attende davvero con il terminale in modo canonico.
@@ -1161,18 +1139,8 @@ class Esecuzione:
             raise Guasto("cursore", "%s: colonna %d, attesa %d" % (dove, cx, ec))
 
     def chiudi(self):
-        try:
-            os.killpg(self.pid, signal.SIGKILL)
-        except (ProcessLookupError, AttributeError, PermissionError):
-            pass
-        try:
-            self.p.close(force=True)
-        except Exception:
-            pass
-        try:
-            os.close(self.ev)
-        except (OSError, AttributeError):
-            pass
+        if hasattr(self, "capo"):
+            self.capo.chiudi()
 
 
 def una_sessione(lavoro):

@@ -1,36 +1,34 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Prove di registro su uno pseudo-terminale vero.
 
 Uso: prova_terminale.py PROGRAMMA [CASO...]
 Con EMULATORE nell'ambiente (wine) il programma gira attraverso quello.
 
-Ogni caso avvia PROGRAMMA su un nuovo pseudo-terminale, come farebbe una shell:
-un processo capo tiene la sessione e mette il programma in un suo gruppo in primo
-piano, cosi' Ctrl-C e Ctrl-Z arrivano al programma come da tastiera. Il capo
-riferisce su un tubo quando il programma si ferma, riparte o finisce.
+Ogni caso avvia PROGRAMMA con pexpect su un nuovo pseudo-terminale, attraverso capo.py, che
+fa da shell: mette il programma in un suo gruppo in primo piano, cosi' Ctrl-C e Ctrl-Z
+arrivano come da tastiera, e riferisce quando si ferma, riparte o finisce. Si batte solo
+quando il programma attende (da /proc, mai da un silenzio), e quello che si vede si legge
+dallo schermo di pyte; i byte grezzi solo dove contano loro.
 """
 
-import fcntl
+import codecs
 import os
-import pty
-import resource
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import termios
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(QUI))
+sys.path.insert(0, QUI)
 from casi import Errore, controlla, esegui  # noqa: E402
-
-try:
-    import pyte  # lo schermo come lo vede chi lo guarda
-except ImportError:
-    pyte = None
+import capo  # noqa: E402
+import pexpect  # noqa: E402
+import pyte  # noqa: E402
 
 PAUSA = b"Premere un tasto per continuare . . . "
 NOME_SCUOLA = b"Inserisci il nome della scuola : "
@@ -42,229 +40,267 @@ MODIFICA = os.environ.get("MODIFICA") == "1"  # il programma legge le righe con 
 ATTESA = 40.0 if EMULATORE else 5.0
 
 
-def capo(comando, term, tubo, via_libera, ingresso, uscita, ambiente, eco, ignorati):
-    """Nel figlio di pty.fork: fa da shell con il controllo dei lavori, poi esce.
-    ingresso e uscita, se ci sono, sono file al posto del terminale, come con < e >.
-    Il programma parte solo quando arriva un byte da via_libera: prima la prova legge i modi
-    del terminale come sono all'avvio."""
-    try:
-        if not eco:
-            modi = termios.tcgetattr(0)
-            modi[3] &= ~termios.ECHO
-            termios.tcsetattr(0, termios.TCSANOW, modi)
-        via_r, via_w = os.pipe()
-        pid = os.fork()
-        if pid == 0:
-            os.setpgid(0, 0)
-            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ e SIGABRT non lasciano core
-            # Come una shell: Python ignora SIGPIPE e SIGXFSZ, il programma li riceve predefiniti.
-            for segnale in (signal.SIGPIPE, signal.SIGXFSZ):
-                signal.signal(segnale, signal.SIG_DFL)
-            for segnale in ignorati:  # come nohup
-                signal.signal(segnale, signal.SIG_IGN)
-            os.close(via_w)
-            os.read(via_r, 1)  # solo quando il gruppo e' in primo piano
-            if ingresso:
-                os.dup2(os.open(ingresso, os.O_RDONLY), 0)
-            if uscita:
-                os.dup2(os.open(uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
-            env = dict(os.environ, **(ambiente or {}))
-            env.pop("TERM", None)
-            if term is not None:
-                env["TERM"] = term
-            for nome in [n for n, v in env.items() if v is None]:
-                del env[nome]  # None nell'ambiente dato: la variabile non c'e'
-            for nome in ("COLUMNS", "LINES"):
-                if ambiente is None or nome not in ambiente:
-                    env.pop(nome, None)
-            os.execvpe(comando[0], comando, env)
-        os.setpgid(pid, pid)
-        os.tcsetpgrp(0, pid)
-        os.write(tubo, b"pid %d\n" % pid)
-        os.read(via_libera, 1)
-        os.write(via_w, b"x")
-        while True:
-            _, st = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
-            if os.WIFSTOPPED(st):
-                os.write(tubo, b"fermato\n")
-            elif os.WIFCONTINUED(st):
-                os.write(tubo, b"ripreso\n")
-            elif os.WIFEXITED(st):
-                os.write(tubo, b"uscito %d\n" % os.WEXITSTATUS(st))
-                break
-            else:
-                os.write(tubo, b"segnale %d\n" % os.WTERMSIG(st))
-                break
-    finally:
-        os._exit(0)
+class Video(pyte.Screen):
+    """Lo schermo di pyte che tiene anche ogni schermata prima che la si pulisca."""
+
+    def __init__(self, colonne, righe):
+        super().__init__(colonne, righe)
+        self.passate = []
+
+    def erase_in_display(self, how=0, *argomenti, **opzioni):
+        if how == 2 and any(r.strip() for r in self.display):
+            self.passate.append([r.rstrip() for r in self.display])
+        super().erase_in_display(how, *argomenti, **opzioni)
+
+
+def righe_del_testo(testo, codifica, colonne=None):
+    """Il testo come lo disegna un terminale: righe senza spazi in fondo, tabulazioni fatte
+    spazi, con colonne le righe piu' lunghe a capo. Un testo che comincia con una
+    tabulazione comincia la sua riga."""
+    if isinstance(testo, bytes):
+        testo = testo.decode(codifica, errors="replace")
+    righe = [r.expandtabs(8) if k or r.startswith("\t") else r
+             for k, r in enumerate(testo.replace("\r\n", "\n").split("\n"))]
+    if colonne:
+        righe = [r[k:k + colonne] for r in righe for k in range(0, max(len(r), 1), colonne)]
+    return [r.rstrip() for r in righe]
+
+
+def nello_schermo(righe, testo, codifica, colonne=None):
+    """Vero se le righe dello schermo mostrano il testo. Un testo di una riga puo' andare a
+    capo in fondo allo schermo di colonne; uno su piu' righe comincia in fondo a una riga e
+    continua all'inizio delle righe dopo."""
+    cercate = righe_del_testo(testo, codifica)
+    if len(cercate) == 1:
+        return cercate[0] in "".join(r.ljust(colonne or 0) for r in righe)
+    for k in range(len(righe) - len(cercate) + 1):
+        if not righe[k].endswith(cercate[0]) or not righe[k + len(cercate) - 1].startswith(cercate[-1]):
+            continue
+        if all(righe[k + j] == cercate[j] for j in range(1, len(cercate) - 1)):
+            return True
+    return False
 
 
 class Sessione:
     def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
-                 ambiente=None, eco=True, ignorati=(), finestra=(24, 80)):
+                 ambiente=None, eco=True, ignorati=(), finestra=(24, 80), codifica="utf-8"):
         """comando, se c'e', sostituisce il programma dopo l'emulatore. term None: senza TERM.
-        finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura."""
-        tubo_r, tubo_w = os.pipe()
-        libera_r, libera_w = os.pipe()
-        guida, fd = pty.fork()
-        if guida == 0:
-            os.close(tubo_r)
-            capo(EMULATORE + (comando or [programma]), term, tubo_w, libera_r, ingresso, uscita,
-                 ambiente, eco, ignorati)
-        os.close(tubo_w)
-        self.fd, self.guida, self.tubo = fd, guida, tubo_r
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", finestra[0], finestra[1], 0, 0))
-        self.video = pyte.Screen(max(finestra[1], 1), max(finestra[0], 1)) if pyte else None
-        self.flusso = pyte.ByteStream(self.video) if pyte else None
+        finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura. codifica:
+        quella con cui il terminale disegna i byte."""
+        env = dict(os.environ, **(ambiente or {}))
+        env.pop("TERM", None)
+        if term is not None:
+            env["TERM"] = term
+        for nome in ("COLUMNS", "LINES"):
+            if ambiente is None or nome not in ambiente:
+                env.pop(nome, None)
+        env = {n: v for n, v in env.items() if v is not None}  # None: la variabile non c'e'
+        self.codifica = codifica
+        self.video = Video(max(finestra[1], 1), max(finestra[0], 1))
+        self.flusso = pyte.Stream(self.video)
+        self.decodifica = codecs.getincrementaldecoder(codifica)(errors="replace")
         # Readline c'e' a ogni TERM; non con INSIDE_EMACS, che manda righe intere.
         self.modifica = MODIFICA and "INSIDE_EMACS" not in (ambiente or {})
         self.uscita = b""
-        self.letto = 0  # fin dove attendi() ha gia' cercato
-        self.letto_file = 0  # e attendi_file()
-        self.eventi = b""
-        self.pid = int(self.evento().split()[1])
-        self.iniziale = termios.tcgetattr(fd)  # il capo ha gia' tolto l'eco, se doveva
-        os.write(libera_w, b"x")
-        os.close(libera_w)
-        os.close(libera_r)
+        self.in_fretta = False  # pyte disegna dopo: intanto si legge e si scrive e basta
+        self.chiuso = False
+        self.letto_file = 0  # fin dove attendi_file() ha gia' trovato
+        self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
+                              ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
+                              anche=["wineserver"] if EMULATORE else [])
+        self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
+        self.iniziale = self.capo.iniziale  # senza eco, se doveva
+        self.segna()
+
+    # -- il registro di pexpect: ogni byte letto va nell'uscita e sullo schermo
+    def write(self, dati):
+        self.uscita += dati
+        if not self.in_fretta:
+            self.flusso.feed(self.decodifica.decode(dati))
+
+    def flush(self):
+        pass
 
     def scrivi(self, dati):
-        os.write(self.fd, dati)
+        self.p.send(dati)
 
     def incolla(self, dati):
         """Scrive dati come un'incollatura, leggendo intanto l'uscita: il terminale tiene solo
         4 KB battuti in anticipo, e il programma si ferma se nessuno legge quello che scrive."""
         os.set_blocking(self.fd, False)
+        # Fra due pezzi non si disegna: un tasto spezzato attenderebbe il seguito troppo.
+        self.in_fretta, dal = True, len(self.uscita)
         try:
             while dati:
-                fino_a = time.time() + ATTESA
-                pronti, scrivibili, _ = select.select([self.fd, self.tubo], [self.fd], [], ATTESA)
+                pronti, scrivibili, _ = select.select([self.fd], [self.fd], [], ATTESA)
                 controlla(pronti or scrivibili, "il terminale non accetta piu' nulla")
                 if scrivibili:
+                    # Pezzi fino a un a capo: un tasto di piu' byte spezzato fra due scritture,
+                    # sotto carico, verrebbe dopo i 100 ms in cui la pausa ne attende il seguito.
+                    pezzo = dati[:256]
+                    if len(dati) > 256 and b"\n" in pezzo:
+                        pezzo = pezzo[:pezzo.rindex(b"\n") + 1]
                     try:
-                        dati = dati[os.write(self.fd, dati[:256]):]
+                        dati = dati[self.p.send(pezzo):]
                     except BlockingIOError:
                         pass
                 if pronti:
-                    self._raccogli(fino_a)
+                    self._raccogli()
         finally:
             os.set_blocking(self.fd, True)
+            self.in_fretta = False
+            self.flusso.feed(self.decodifica.decode(self.uscita[dal:]))
 
-    def fine(self, attesa=ATTESA):
-        """L'evento con cui il programma finisce, dopo aver raccolto tutta la sua uscita."""
-        e = self.evento(attesa)
-        prima = -1
-        while len(self.uscita) != prima:  # finche' il terminale da' ancora qualcosa
-            prima = len(self.uscita)
-            self._raccogli(time.time() + 0.2)
-        return e
-
-    def _raccogli(self, fino_a):
-        pronti, _, _ = select.select([self.fd, self.tubo], [], [], max(0, fino_a - time.time()))
-        for f in pronti:
+    def _raccogli(self, attesa=0):
+        """Legge tutto quello che il terminale ha, attendendo al piu' attesa secondi che ci sia
+        qualcosa, dal terminale o dal capo. Un terminale vuoto non ha piu' nulla per via."""
+        if not self.chiuso:
+            select.select([self.fd, self.capo.ev], [], [], attesa)
+        while not self.chiuso:
             try:
-                dati = os.read(f, 4096)
-            except OSError:  # il terminale si chiude quando esce l'ultimo processo
-                dati = b""
-            if f == self.fd:
-                self.uscita += dati
-                if self.flusso:
-                    self.flusso.feed(dati)
-            else:
-                self.eventi += dati
-        return bool(pronti)
+                self.p.read_nonblocking(65536, 0)
+            except pexpect.TIMEOUT:
+                break
+            except pexpect.EOF:  # il terminale si chiude quando esce l'ultimo processo
+                self.chiuso = True
+        self.capo.leggi_eventi()
+
+    def segna(self):
+        """Da qui cercano visto() e nuovi()."""
+        self.segno = (len(self.uscita), len(self.video.passate))
+
+    def nuovi(self):
+        """I byte arrivati dall'ultimo segno."""
+        return self.uscita[self.segno[0]:]
+
+    def attende(self):
+        """Vero se il programma attende un tasto: fermo in una lettura del terminale senza
+        scadenza, ogni tasto battuto letto, e con Readline o Wine il terminale non canonico."""
+        if (self.modifica or EMULATORE) and not self.grezzo():
+            return False
+        return self.capo.fermo()
 
     def attendi(self, *testi):
-        """Attende che uno dei testi compaia nell'uscita dopo l'ultimo trovato; dice quale."""
+        """Attende che il programma attenda, con tutto quello che ha scritto a video; con dei
+        testi, controlla che lo schermo ne mostri uno e dice quale."""
         fino_a = time.time() + ATTESA
         while True:
-            trovati = [(k, t) for t in testi for k in [self.uscita.find(t, self.letto)] if k >= 0]
-            if trovati:
-                k, testo = min(trovati)
-                self.letto = k + len(testo)
+            self._raccogli()
+            finito = [r for r in self.capo.eventi.decode().split("\n") if r.startswith(("uscito", "segnale"))]
+            if finito:
+                raise Errore("il programma e' finito (%s); a video: %r" % (finito[0], self.righe_a_video()))
+            if self.attende():
+                self._raccogli()
+                break
+            if time.time() > fino_a:
+                raise Errore("il programma non attende; a video: %r" % self.righe_a_video())
+            time.sleep(0.002)
+        if not testi:
+            return None
+        for testo in testi:
+            if nello_schermo(self.righe_a_video(), testo, self.codifica, self.video.columns):
                 return testo
-            if time.time() > fino_a or not self._raccogli(fino_a):
-                raise Errore("non arriva %r; ultima uscita: %r" % (testi, self.uscita[-200:]))
+        raise Errore("a video manca %r: %r" % (testi, self.righe_a_video()))
+
+    def visto(self, *testi, da=None):
+        """Vero se dall'ultimo segno (o da quello dato) le schermate, pulite poi o ancora a
+        video, hanno mostrato i testi, uno dopo l'altro (due anche nella stessa schermata)."""
+        schermate = self.schermate(da)
+        k = 0
+        for testo in testi:
+            while k < len(schermate) and not nello_schermo(schermate[k], testo, self.codifica, self.video.columns):
+                k += 1
+            if k == len(schermate):
+                return False
+        return True
+
+    def schermate(self, da=None):
+        """Le schermate dall'ultimo segno (o da quello dato): quelle pulite poi e quella a video."""
+        return self.video.passate[(da or self.segno)[1]:] + [self.righe_a_video()]
+
+    def vede(self, testo):
+        return nello_schermo(self.righe_a_video(), testo, self.codifica, self.video.columns)
 
     def attendi_file(self, percorso, testo):
-        """Come attendi, nell'uscita mandata al file percorso; intanto legge il terminale."""
-        fino_a = time.time() + ATTESA
-        while True:
-            try:
-                with open(percorso, "rb") as f:
-                    dati = f.read()
-            except FileNotFoundError:  # il capo non l'ha ancora aperto
-                dati = b""
-            k = dati.find(testo, self.letto_file)
-            if k >= 0:
-                self.letto_file = k + len(testo)
-                return dati
-            if time.time() > fino_a:
-                raise Errore("non arriva %r; ultima uscita: %r" % (testo, dati[-200:]))
-            self._raccogli(time.time() + 0.05)
+        """Attende che il programma attenda, e controlla che nel file percorso, dove va
+        l'uscita, dopo l'ultimo testo trovato ci sia testo; restituisce tutto il file."""
+        self.attendi()
+        with open(percorso, "rb") as f:
+            dati = f.read()
+        k = dati.find(testo, self.letto_file)
+        controlla(k >= 0, "nel file manca %r; ultima uscita: %r" % (testo, dati[-200:]))
+        self.letto_file = k + len(testo)
+        return dati
 
     def evento(self, attesa=ATTESA):
+        """Il prossimo evento del capo, intanto leggendo il terminale; None se non arriva."""
         fino_a = time.time() + attesa
-        while b"\n" not in self.eventi:
-            if time.time() > fino_a or not self._raccogli(fino_a):
+        while True:
+            e = self.capo.evento()
+            if e is not None:
+                return e
+            if time.time() > fino_a:
                 return None
-        riga, self.eventi = self.eventi.split(b"\n", 1)
-        return riga.decode()
+            self._raccogli(max(0, min(fino_a - time.time(), 0.05)))
 
-    def silenzio(self, secondi=0.3):
-        """Vero se in quei secondi il programma non scrive nulla e non cambia stato."""
-        prima = len(self.uscita)
-        fino_a = time.time() + secondi
-        while time.time() < fino_a:
-            self._raccogli(fino_a)
-        return len(self.uscita) == prima and not self.eventi
+    def fine(self, attesa=ATTESA):
+        """L'evento con cui il programma finisce, con tutta la sua uscita: fino a quando il
+        terminale si chiude."""
+        e = self.evento(attesa)
+        fino_a = time.time() + ATTESA
+        while not self.chiuso and time.time() < fino_a:
+            self._raccogli(0.05)
+        return e
 
     def modi(self):
         return termios.tcgetattr(self.fd)
 
     def finestra(self, righe, colonne):
-        """Cambia la misura della finestra, come la cambia chi la trascina."""
-        self.silenzio(0.1)  # quello che era gia' scritto va disegnato alla misura di prima
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", righe, colonne, 0, 0))
+        """Cambia la misura della finestra, come la cambia chi la trascina: il kernel manda
+        SIGWINCH al gruppo in primo piano."""
+        self._raccogli()  # quello che era gia' scritto va disegnato alla misura di prima
+        self.p.setwinsize(righe, colonne)
         self.ridimensiona_video(righe, colonne)
-        os.kill(self.pid, signal.SIGWINCH)
 
     def ridimensiona_video(self, righe, colonne):
-        if self.video:
-            self.video.resize(righe, colonne)
-            # pyte tiene le tabulazioni della misura di prima; xterm le ha ogni 8 colonne
-            self.video.tabstops = set(range(8, colonne, 8))
+        self.video.resize(righe, colonne)
+        # pyte tiene le tabulazioni della misura di prima; xterm le ha ogni 8 colonne
+        self.video.tabstops = set(range(8, colonne, 8))
 
     def righe_a_video(self):
         """Lo schermo come lo vede chi lo guarda, riga per riga, senza gli spazi in fondo."""
-        controlla(self.video is not None, "manca python3-pyte: eseguire con /usr/bin/python3")
         return [r.rstrip() for r in self.video.display]
+
+    def righe_intere(self):
+        """Le righe a video, con quelle andate a capo in fondo alla finestra rimesse insieme."""
+        intere = []
+        for k, r in enumerate(self.video.display):
+            if k and len(self.video.display[k - 1].rstrip()) == self.video.columns:
+                intere[-1] += r.rstrip()
+            else:
+                intere.append(r.rstrip())
+        return intere
 
     def grezzo(self):
         lflag = self.modi()[3]
         return not lflag & (termios.ICANON | termios.ECHO)
 
     def chiudi(self):
-        try:
-            os.kill(self.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(self.guida, 0)
-        os.close(self.fd)
-        os.close(self.tubo)
+        self.capo.chiudi()
 
 
 def alla_pausa(s, ingresso=b"Scuola\nI\n0\n"):
+    """Batte ingresso e attende la pausa: fermo nella lettura del tasto, terminale grezzo."""
     s.scrivi(ingresso)
     s.attendi(PAUSA)
-    controlla(s.silenzio(), "il programma non resta in attesa del tasto")
+    controlla(attende_ancora(s, PAUSA), "il programma non resta in attesa del tasto")
     controlla(s.grezzo(), "durante la pausa eco e righe dovrebbero essere spenti")
 
 
 def esci_bene(s, nome=b"Fine\n"):
     """Dal nome della scuola, o dal menu' se nome e' vuoto, fino all'uscita con stato 0."""
     s.scrivi(nome)
-    s.attendi(b"Digita una scelta e premi invio : ")
+    s.attendi(MENU)
     s.scrivi(b"E\n")
     s.attendi(PAUSA)
     s.scrivi(b"q")
@@ -272,16 +308,25 @@ def esci_bene(s, nome=b"Fine\n"):
     controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
 
 
+def ridisegnata(s, testo, tutta=True):
+    """Vero se dall'ultimo segno e' arrivata la pulizia e lo schermo, dall'alto, mostra testo
+    e, se tutta, sotto nient'altro."""
+    righe, attese = s.righe_a_video(), righe_del_testo(testo, s.codifica, s.video.columns)
+    return (PULISCI in s.nuovi() and righe[:len(attese)] == attese
+            and not (tutta and any(righe[len(attese):])))
+
+
 def caso_pausa(programma):
     """La pausa attende un tasto e il tasto non entra nell'ingresso."""
     s = Sessione(programma)
     try:
         alla_pausa(s)
+        s.segna()
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"Nuova\n")
         s.attendi(b"\t\t\t\tNuova\r\n")
-        controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
+        controlla(not s.visto(b"kNuova"), "il tasto della pausa e' finito nel nome")
         esci_bene(s, b"")
     finally:
         s.chiudi()
@@ -292,8 +337,8 @@ def caso_anticipo(programma):
     s = Sessione(programma)
     try:
         s.scrivi(b"Scuola\nI\n0\nxNuova\n")
-        s.attendi(PAUSA)
         s.attendi(b"\t\t\t\tNuova\r\n")
+        controlla(s.visto(PAUSA, b"\t\t\t\tNuova\r\n"), "prima della scuola Nuova doveva esserci la pausa")
         esci_bene(s, b"")
     finally:
         s.chiudi()
@@ -326,11 +371,13 @@ def caso_sospensione(programma):
         s.scrivi(b"\x1a")
         controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
         controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
+        s.segna()
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+        controlla(attende_ancora(s, PAUSA), "dopo la ripresa la pausa doveva attendere ancora")
         if s.modifica:
-            s.attendi(PULISCI + b"\r\n\r\n\t" + PAUSA)
-        controlla(s.silenzio(), "dopo la ripresa la pausa doveva attendere ancora")
+            controlla(ridisegnata(s, b"\r\n\r\n\t" + PAUSA), "dopo fg la pausa non e' ridisegnata: %r"
+                      % s.righe_a_video())
         controlla(s.grezzo(), "dopo la ripresa la pausa doveva riprendere il terminale")
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
@@ -367,14 +414,13 @@ def caso_raffica(programma):
     s = Sessione(programma)
     try:
         alla_pausa(s, b"Scuola\nx\n")
+        s.segna()
         # il tasto, la scuola SA, la scelta x, il suo tasto, la scuola SB, E e il tasto finale
         s.scrivi(b"kSA\nx\nzSB\nE\nq")
-        s.attendi(b"\t\t\t\tSA\r\n")
-        s.attendi(b"Scelta non consentita")
-        s.attendi(b"\t\t\t\tSB\r\n")
-        s.attendi(b"Programma terminato.")
-        e = s.evento()
+        e = s.fine()
         controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
+        testi = (b"\t\t\t\tSA\r\n", b"Scelta non consentita", b"\t\t\t\tSB\r\n", b"Programma terminato.")
+        controlla(s.visto(*testi), "a video non si sono visti, in fila, %r" % (testi,))
         controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
     finally:
         s.chiudi()
@@ -408,24 +454,29 @@ def caso_incolla(programma):
         s = Sessione(programma, eco=False)
         try:
             s.attendi(NOME_SCUOLA)
+            s.segna()
             s.incolla(dati)
             e = s.fine(4 * ATTESA)
             controlla(e == "uscito 0", "prova %d: atteso lo stato 0, avuto %r" % (prova, e))
             controlla(s.modi() == s.iniziale, "prova %d: il terminale non e' com'era" % prova)
+            if prova == 1:
+                fine = s.visto(b"\t\t\t\tFine\r\n", b"Programma terminato.")
             dialoghi.append(s.uscita)
         finally:
             s.chiudi()
+    # Le pause si contano nei byte: quelle dell'elenco scorrono via dallo schermo.
     pause = dati.count(b"\nx\n") + 10 * dati.count(b"\nV\n") + 2
     contate = dialoghi[0].count(PAUSA)
     controlla(contate == pause, "%d pause invece di %d" % (contate, pause))
-    controlla(b"\t\t\t\tFine\r\n" in dialoghi[0], "l'ultima scuola non e' Fine")
+    controlla(fine, "l'ultima scuola non e' Fine")
+    # Gli stessi byte: anche le sequenze e i tempi delle scritture non cambiano il dialogo.
     controlla(dialoghi[0] == dialoghi[1], "le due prove danno dialoghi diversi")
 
 
 def caso_tasti(programma):
     """Tasti di piu' byte, o che sembrano l'inizio di uno, con il nome della scuola battuto dopo:
     la pausa prende solo i byte del tasto, e il nome arriva intero."""
-    casi = [  # tasto, secondi prima del resto, resto, il nome che ne viene
+    casi = [  # tasto, 1 se il resto si batte solo quando il programma attende, resto, il nome
         (b"\xe8", 0, b"Scuola\n", b"Scuola"),  # Latin-1: non e' UTF-8
         (b"\xc3", 0, b"Scuola\n", b"Scuola"),  # primo byte senza seguito
         (b"\xff", 0, b"Scuola\n", b"Scuola"),
@@ -435,16 +486,15 @@ def caso_tasti(programma):
         (b"\x1b[A", 0, b"Scuola\n", b"Scuola"),  # freccia
         (b"\x1bOP", 0, b"Scuola\n", b"Scuola"),  # F1
         (b"\x1b[1;5C", 0, b"Scuola\n", b"Scuola"),  # Ctrl e freccia
-        (b"\x1b", 0.5, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
+        (b"\x1b", 1, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
     ]
-    for tasto, attesa, resto, nome in casi:
+    for tasto, dopo, resto, nome in casi:
         s = Sessione(programma)
         try:
             alla_pausa(s)
-            if attesa:
+            if dopo:  # la pausa attende il seguito fino alla sua scadenza, poi prende ESC
                 s.scrivi(tasto)
                 s.attendi(NOME_SCUOLA)
-                time.sleep(attesa)
                 s.scrivi(resto)
             else:
                 s.scrivi(tasto + resto)
@@ -467,8 +517,7 @@ def muori(programma, segnali, dove):
             if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
                 s.scrivi(b"k")
                 s.attendi(NOME_SCUOLA)
-                attendi_lettura(s)
-                controlla(s.silenzio(), "%s: il programma non attende" % nome)
+                controlla(attende_ancora(s, NOME_SCUOLA), "%s: il programma non attende" % nome)
             os.kill(s.pid, segnale)
             e = s.evento()
             controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
@@ -496,6 +545,14 @@ def caso_segnali_guasto(programma):
     muori(programma, [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL], "pausa")
 
 
+def attende_ancora(s, invito):
+    """Vero se il programma attende ancora, con invito a video."""
+    try:
+        return s.attendi(invito) == invito
+    except Errore:
+        return False
+
+
 def caso_ignorati(programma):
     """Un segnale ignorato all'avvio (nohup) resta ignorato, anche durante la pausa."""
     ignorati = (signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM)
@@ -504,14 +561,13 @@ def caso_ignorati(programma):
         alla_pausa(s)
         for segnale in ignorati:
             os.kill(s.pid, segnale)
-        controlla(s.silenzio(), "un segnale ignorato ha fermato la pausa")
+        controlla(attende_ancora(s, PAUSA), "un segnale ignorato ha fermato la pausa")
         controlla(s.grezzo(), "un segnale ignorato ha rimesso il terminale")
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
-        attendi_lettura(s)
         for segnale in ignorati:
             os.kill(s.pid, segnale)
-        controlla(s.silenzio(), "un segnale ignorato ha fermato la lettura")
+        controlla(attende_ancora(s, NOME_SCUOLA), "un segnale ignorato ha fermato la lettura")
         esci_bene(s)
     finally:
         s.chiudi()
@@ -524,17 +580,15 @@ IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tast
 INDIETRO = b"\x7f"
 COGNOME = b"inserisci il cognome : "
 # La schermata ridisegnata: l'invito lo riscrive Readline, con la tabulazione fatta spazi.
-RIDISEGNATA = PULISCI + b"\r\n\tAlunno Numero 1\r\n\r\n        " + COGNOME
+RIDISEGNATA = b"\r\n\tAlunno Numero 1\r\n\r\n        " + COGNOME
 
 
 def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
     """Dal nome della scuola all'inserimento di un alunno, con i tasti dati per il cognome."""
     s.scrivi(b"Scuola\rI\r1\r")
-    s.attendi(COGNOME)
-    attendi_lettura(s)  # prima i tasti andrebbero al terminale in modo riga
+    s.attendi(COGNOME)  # prima i tasti andrebbero al terminale in modo riga
     s.scrivi(cognome)
     s.attendi(b"Inserisci il nome : ")
-    attendi_lettura(s)
     s.scrivi(resto)
     s.attendi(PAUSA)
     s.scrivi(b"k")
@@ -545,11 +599,10 @@ def elenco(s):
     s.attendi(NOME_SCUOLA)
     s.scrivi(b"\rV\r")
     s.attendi(b"Elenco completo")
-    prima = s.letto
-    s.attendi(PAUSA)
-    righe = s.uscita[prima:s.letto].split(b"\r\n")
+    controlla(s.vede(PAUSA), "l'elenco doveva finire alla pausa: %r" % s.righe_a_video())
+    righe = s.righe_intere()
     s.scrivi(b"k")
-    return [r.split(b"Cognome: ", 1)[1] for r in righe if b"Cognome: " in r]
+    return [r.split("Cognome: ", 1)[1].encode(s.codifica) for r in righe if "Cognome: " in r]
 
 
 def con_cognome(programma, tasti, atteso, ambiente=None):
@@ -598,7 +651,6 @@ def caso_incolla_righe(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
-        attendi_lettura(s)
         s.scrivi(b"Verdi\rLuca\r2B\r9\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -623,7 +675,6 @@ def caso_segnali_riga(programma):
         try:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
-            attendi_lettura(s)
             s.scrivi(b"Ros")
             s.attendi(b"Ros")
             manda(s)
@@ -641,15 +692,17 @@ def caso_sospensione_riga(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
-        attendi_lettura(s)
         s.scrivi(b"Ros")
         s.attendi(b"Ros")
         s.scrivi(b"\x1a")
         controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
         controlla(s.modi() == s.iniziale, "da fermo il terminale doveva essere com'era")
+        s.segna()
         os.kill(s.pid, signal.SIGCONT)
         controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
-        s.attendi(RIDISEGNATA + b"Ros")
+        s.attendi(COGNOME)
+        controlla(ridisegnata(s, RIDISEGNATA + b"Ros"), "dopo fg la schermata non e' ridisegnata: %r"
+                  % s.righe_a_video())
         s.scrivi(b"si\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -666,14 +719,19 @@ def caso_ridisegna(programma):
     try:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
-        attendi_lettura(s)
-        s.scrivi(b"Ro\x0c")
-        s.attendi(RIDISEGNATA + b"Ro")
+        s.scrivi(b"Ro")
+        s.attendi(COGNOME + b"Ro")
+        s.segna()
+        s.scrivi(b"\x0c")
+        s.attendi(COGNOME + b"Ro")
+        controlla(ridisegnata(s, RIDISEGNATA + b"Ro"), "Ctrl-L: la schermata non e' ridisegnata: %r"
+                  % s.righe_a_video())
         # Una finestra piu' stretta dell'invito: la riga va a capo e resta intera.
-        fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 20, 0, 0))
-        os.kill(s.pid, signal.SIGWINCH)
-        s.attendi(RIDISEGNATA + b"Ro")
-        s.silenzio(0.2)
+        s.segna()
+        s.finestra(24, 20)
+        s.attendi()
+        controlla(ridisegnata(s, RIDISEGNATA + b"Ro"), "20 colonne: la schermata non e' ridisegnata: %r"
+                  % s.righe_a_video())
         s.scrivi(b"ssi\rAnna\r3A\r7\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -716,7 +774,6 @@ def caso_nome_scomposto(programma):
         batti(s, b"inserisci il cognome :", scomposto + b"\r")
         risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
         controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % scomposto)
-        attendi_lettura(s)
         s.scrivi(b"Ugo\r")
         batti(s, b"inserisci la classe :", b"3A\r")
         batti(s, b"inserisci il voto :", b"7\r")
@@ -750,22 +807,9 @@ MENU = b"Digita una scelta e premi invio :"
 ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
 
 
-def attendi_lettura(s):
-    """Attende che Readline, o la console di Wine, legga il terminale, e raccoglie il resto
-    dell'invito: il silenzio che segue e' quello dell'attesa."""
-    # Solo quando leggono mettono il terminale in modo grezzo: prima i tasti andrebbero
-    # al terminale in modo riga. Senza nessuno dei due non c'e' nulla da attendere.
-    if EMULATORE or s.modifica:
-        fino_a = time.time() + ATTESA
-        while not s.grezzo() and time.time() < fino_a:
-            time.sleep(0.05)
-    s.silenzio(0.2)
-
-
 def batti(s, invito, tasti):
-    """Alla console di Wine: attende invito, poi che la console legga, poi batte i tasti."""
+    """Attende che il programma, o la console di Wine, legga con invito a video; poi batte."""
     s.attendi(invito)
-    attendi_lettura(s)
     s.scrivi(tasti)
 
 
@@ -799,12 +843,12 @@ def caso_console_windows(programma):
         batti(s, MENU, b"I\r")
         batti(s, b"premi invio :", b"0\r")
         s.attendi(PAUSA.rstrip())
-        controlla(s.silenzio(1.0), "il programma non resta in attesa del tasto")
+        controlla(attende_ancora(s, PAUSA), "il programma non resta in attesa del tasto")
+        s.segna()
         s.scrivi(b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Nuova\r")
-        s.attendi(b"Nuova")
-        batti(s, MENU, b"E\r")
-        controlla(b"kNuova" not in s.uscita, "il tasto della pausa e' finito nel nome")
+        batti(s, b"Nuova", b"E\r")
+        controlla(not s.visto(b"kNuova"), "il tasto della pausa e' finito nel nome")
         s.attendi(PAUSA.rstrip())
         s.scrivi(b"q")
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
@@ -873,9 +917,7 @@ def caso_console_windows_codici(programma):
             s = Sessione(programma, comando=comando, uscita=uscita)
             try:
                 def attendi(testo):
-                    dati = s.attendi_file(uscita, testo)
-                    attendi_lettura(s)
-                    return dati
+                    return s.attendi_file(uscita, testo)
 
                 attendi(NOME_SCUOLA)
                 s.scrivi(b"Scuola\r")
@@ -915,9 +957,9 @@ def caso_console_windows_byte_sparsi(programma):
             comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
             s = Sessione(programma, comando=comando, ingresso=ingresso)
             try:
-                controlla(s.evento() == "uscito 0", "codice %d: doveva finire con 0" % codice)
-                s.attendi(("Cognome : Cant%s" % visto).encode())
-                s.attendi("Nome : Niccol\u00f2".encode())
+                controlla(s.fine() == "uscito 0", "codice %d: doveva finire con 0" % codice)
+                for testo in ("Cognome : Cant%s" % visto, "Nome : Niccol\u00f2"):
+                    controlla(s.visto(testo.encode()), "codice %d: a video manca %r" % (codice, testo))
             finally:
                 s.chiudi()
     finally:
@@ -947,13 +989,6 @@ def a_video(s, testo):
     return any(testo in riga for riga in s.righe_a_video())
 
 
-def attendi_a_video(s, testo):
-    fino_a = time.time() + ATTESA
-    while not a_video(s, testo):
-        controlla(time.time() < fino_a, "non arriva a video %r: %r" % (testo, s.righe_a_video()))
-        s._raccogli(min(fino_a, time.time() + 0.2))
-
-
 def caso_console_windows_attesa(programma):
     """Dopo un errore, in una console tutta sua (un doppio clic, un file trascinato), il
     programma attende un tasto prima di chiudere; da cmd no. Sotto Wine a uno
@@ -962,9 +997,8 @@ def caso_console_windows_attesa(programma):
                                  ([percorso_windows(programma)], MESSAGGIO_FILE)):
         s = Sessione(programma, comando=[programma] + argomenti)
         try:
-            attendi_a_video(s, messaggio)
-            attendi_a_video(s, PAUSA.rstrip().decode())
-            controlla(s.silenzio(1.0), "%r: il programma non attende il tasto" % argomenti)
+            s.attendi(messaggio.encode())
+            controlla(attende_ancora(s, PAUSA), "%r: il programma non attende il tasto" % argomenti)
             s.scrivi(b"k")
             e = s.evento()
             controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
@@ -1020,7 +1054,7 @@ def caso_codifiche(programma):
         if lingua_a_un_byte(cartella):
             lingue.append({"LANG": LATINO, "LC_ALL": None, "LOCPATH": cartella})
         for ambiente in lingue:
-            s = Sessione(programma, ambiente=ambiente)
+            s = Sessione(programma, ambiente=ambiente, codifica="latin-1")
             try:
                 una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
                 s.attendi(NOME_SCUOLA)
@@ -1036,9 +1070,13 @@ def caso_codifiche(programma):
         try:
             una_scheda(s, b"Citt\xe0\r", b"Nicco\xc3" + SINISTRA + b"l\xc3\xb2\r")
             s.attendi(NOME_SCUOLA)
+            s.segna()
             s.scrivi(b"\rV\r")
-            s.attendi(b"Cognome: Citt\xe0\r\n\tNome : Niccol\xc3\xb2\xc3\r\n")
+            elencato = b"Cognome: Citt\xe0\r\n\tNome : Niccol\xc3\xb2\xc3\r\n"
+            s.attendi(elencato)
             s.attendi(PAUSA)
+            # A video i byte sparsi sono tutti U+FFFD: quali siano lo dicono i byte.
+            controlla(elencato in s.nuovi(), "nell'elenco manca %r" % elencato)
             s.scrivi(b"k")
             esci_bene(s)
         finally:
@@ -1058,7 +1096,6 @@ def caso_incolla_tra_parentesi(programma):
         try:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
-            attendi_lettura(s)
             s.scrivi(b"\x18\x12")  # C-x C-r
             s.scrivi(b"\x1b[200~Verdi\rLuca\r2B\r9\r\x1b[201~")
             s.attendi(PAUSA)
@@ -1087,10 +1124,8 @@ def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
     s = Sessione(programma, comando=comando, ambiente=ambiente)
     try:
         s.attendi(NOME_SCUOLA)
-        attendi_lettura(s)
         s.scrivi(tasti)
-        s.attendi(b"Digita una scelta e premi invio : ")
-        attendi_lettura(s)
+        s.attendi(MENU)
         s.scrivi(b"E\r")
         s.attendi(PAUSA)
         s.scrivi(b"q")
@@ -1169,15 +1204,28 @@ def caso_finestre_strane(programma):
     for finestra, ambiente in (((1, 2), None), ((0, 0), {"COLUMNS": "2147483647", "LINES": "99999"})):
         s = Sessione(programma, finestra=finestra, ambiente=ambiente)
         try:
+            # Nessuno schermo mostra queste righe: gli inviti e l'elenco si cercano nei byte.
+            def attendi(testo):
+                s.attendi()
+                controlla(testo in s.nuovi(), "finestra %r: non arriva %r" % (finestra, testo))
+                dati = s.nuovi()
+                s.segna()
+                return dati
+
             s.scrivi(b"Scuola\rI\r1\r")
-            s.attendi(b"Alunno Numero 1")
-            attendi_lettura(s)
+            attendi(b"Alunno Numero 1")
             s.scrivi(b"Rosi" + SINISTRA + SINISTRA + INIZIO + b"\x1b[F" + SINISTRA + b"s\rAnna\r3A\r7\r")
-            s.attendi(PAUSA)
+            attendi(PAUSA)
             s.scrivi(b"k")
-            controlla(elenco(s) == [b"Rossi"], "finestra %r: il cognome doveva essere Rossi" % (finestra,))
+            attendi(NOME_SCUOLA)
+            s.scrivi(b"\rV\r")
+            elencate = attendi(PAUSA).split(b"Elenco completo", 1)[-1].split(b"\r\n")
+            cognomi = [r.split(b"Cognome: ", 1)[1] for r in elencate if b"Cognome: " in r]
+            controlla(cognomi == [b"Rossi"], "finestra %r: il cognome doveva essere Rossi" % (finestra,))
+            s.scrivi(b"k")
+            attendi(NOME_SCUOLA)
             s.scrivi(b"Fine\rE\r")
-            s.attendi(PAUSA)
+            attendi(PAUSA)
             s.scrivi(b"q")
             controlla(s.evento() == "uscito 0", "finestra %r: doveva finire con 0" % (finestra,))
             controlla(s.modi() == s.iniziale, "finestra %r: il terminale non e' com'era" % (finestra,))
@@ -1241,7 +1289,7 @@ def riga_dell_invito(s, invito):
 
 def controlla_riga(s, invito, battuto, dove):
     """Lo schermo mostra l'invito seguito dal testo battuto, con il cursore in fondo."""
-    s.silenzio(0.3)
+    s.attendi()
     colonne = s.video.columns
     righe = s.righe_a_video()
     testo = "".join(r.ljust(colonne) for r in righe)
@@ -1263,7 +1311,6 @@ def caso_riga_a_video(programma):
         try:
             s.scrivi(b"Scuola\r")
             s.attendi(MENU)
-            attendi_lettura(s)
             s.scrivi(b"xyzw")
             controlla_riga(s, invito, "xyzw", "%d colonne" % colonne)
             s.scrivi(b"\x1b[I" + b"abc" + b"\x1b[O")  # segnalazioni del fuoco in mezzo
@@ -1274,7 +1321,7 @@ def caso_riga_a_video(programma):
             controlla_riga(s, invito, "xyzwabc", "%d colonne, Ctrl-L" % colonne)
             s.scrivi(b"\x1a")
             controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
-            fcntl.ioctl(s.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne - 3, 0, 0))
+            s.p.setwinsize(24, colonne - 3)
             s.ridimensiona_video(24, colonne - 3)
             os.kill(s.pid, signal.SIGCONT)
             controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
@@ -1301,7 +1348,6 @@ def caso_segnali_in_ogni_momento(programma):
         try:
             s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
             s.attendi(VOTO)
-            attendi_lettura(s)
             s.scrivi(b"9\r" if segnale != signal.SIGINT else b"9" + b"x\x7f" * 40)
             manda(s)
             e = s.evento(1.0)
@@ -1323,7 +1369,7 @@ def caso_testi_visibili(programma):
         try:
             controlla(s.fine() == "uscito 0", "il programma doveva finire con stato 0")
             for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", b"Cognome: Ro^[(0ssi\r\n", b"Nome : An?na\r\n"):
-                controlla(visto in s.uscita, "a video manca %r" % visto)
+                controlla(s.visto(visto), "a video manca %r" % visto)
             for grezzo in (b"\x1b]0;", b"\x1b(0", b"\xc2\x9b"):
                 controlla(grezzo not in s.uscita, "a video %r com'e'" % grezzo)
         finally:
@@ -1356,41 +1402,43 @@ def caso_piccole_cose(programma):
         try:
             s.scrivi(b"Scuola\rI\r")
             s.attendi(b"premi invio :")
-            attendi_lettura(s)
+            s.segna()
             s.scrivi(b"\x04")
-            s.attendi(BEL)
-            controlla(s.silenzio(), "Ctrl-D su una riga vuota doveva solo suonare")
+            s.attendi(b"premi invio :")
+            controlla(BEL in s.nuovi(), "Ctrl-D su una riga vuota doveva suonare")
+            controlla(s.nuovi() == BEL, "Ctrl-D su una riga vuota doveva solo suonare: %r" % s.nuovi())
             # Due righe vuote e poi Ctrl-L: le stesse righe a video, prima e dopo.
             s.scrivi(b"\r\r2")
-            s.silenzio()
+            s.attendi(b"premi invio :")
             prima = s.righe_a_video()
+            s.segna()
             s.scrivi(b"\x0c")
-            s.attendi(PULISCI)
-            s.silenzio()
+            s.attendi()
+            controlla(PULISCI in s.nuovi(), "Ctrl-L doveva pulire")
             controlla(s.righe_a_video() == prima, "Ctrl-L dopo due righe vuote: %r invece di %r"
                       % (s.righe_a_video(), prima))
             s.scrivi(b"\r")
             s.attendi(COGNOME)
-            attendi_lettura(s)
+            inizio = s.segno
             s.scrivi(b"\xc3\x88rcoli\r\nAnna\r\n3A\r\n7\r\nBianchi\r\nBruno\r\n2B\r\n8\r\n")
             s.attendi(PAUSA)
-            controlla(s.silenzio(), "la pausa doveva attendere")
+            controlla(attende_ancora(s, PAUSA), "la pausa doveva attendere")
+            s.segna()
             s.scrivi(b"\x0c")
-            s.attendi(PULISCI + b"\r\n\tAlunno Numero 1")
             s.attendi(PAUSA)
-            controlla(s.silenzio() and s.grezzo(), "dopo Ctrl-L la pausa doveva attendere ancora")
+            controlla(ridisegnata(s, b"\r\n\tAlunno Numero 1", tutta=False),
+                      "Ctrl-L alla pausa: la schermata non e' ridisegnata: %r" % s.righe_a_video())
+            controlla(attende_ancora(s, PAUSA) and s.grezzo(), "dopo Ctrl-L la pausa doveva attendere ancora")
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
-            attendi_lettura(s)
             s.scrivi(b"\rR\r")
             s.attendi(b"da cercare : ")
-            attendi_lettura(s)
             s.scrivi(b"\xc3\xa8r\t\r")
             s.attendi(b"Cognome : \xc3\x88rcoli\r\n")
             s.attendi(b"Sono stati trovati 1 nominativi su 2.")
             s.scrivi(b"2\r")
             esci_bene(s)
-            controlla(b"Numero non valido" not in s.uscita, "una riga incollata ha dato una risposta vuota")
+            controlla(not s.visto(b"Numero non valido", da=inizio), "una riga incollata ha dato una risposta vuota")
         finally:
             s.chiudi()
     finally:
