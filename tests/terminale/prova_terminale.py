@@ -1279,6 +1279,37 @@ def caso_sequenze_lunghe(programma):
         shutil.rmtree(casa)
 
 
+def caso_esc_e_ctrl_v(programma):
+    """In emacs ESC, una pausa qualunque e poi una sequenza intera e' quel tasto: ESC, attesa,
+    Home va a Home. Ctrl-V seguito da un tasto che il filtro non inserisce (U+202E, U+009B, una
+    sequenza sconosciuta) finisce li', e non prende come suo il tasto dopo."""
+    s = Sessione(programma)
+    try:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"rdi\x1b")
+        s.attendi()  # ESC da solo, oltre l'attesa di un seguito: il programma aspetta il tasto dopo
+        s.scrivi(b"\x1b[1~Ve\r")
+        s.attendi(b"Inserisci il nome : ")
+        s.scrivi("Anna\x16\u202e\r".encode())
+        s.attendi(b"inserisci la classe : ")
+        s.scrivi(b"3A\x16\x1b[1;5A" + SINISTRA + b"X\r")
+        s.attendi(b"inserisci il voto : ")
+        s.scrivi("7\x16\u009b".encode() + SINISTRA + b"8\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rV\r")
+        s.attendi(b"Elenco completo")
+        righe = [r.strip() for r in s.righe_intere()]
+        for atteso in ("Cognome: Verdi", "Nome : Anna", "Classe : 3XA", "Voto : 87"):
+            controlla(atteso in righe, "nell'elenco manca %r: %r" % (atteso, righe))
+        s.scrivi(b"k")
+        esci_bene(s)
+    finally:
+        s.chiudi()
+
+
 def riga_dell_invito(s, invito):
     """La riga dello schermo dove sta l'invito, e la posizione del cursore."""
     for k, r in enumerate(s.righe_a_video()):
