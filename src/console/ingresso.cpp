@@ -122,8 +122,6 @@ void leggi_riga_tagliata(const Posti& p, Parole parole) {
 }
 
 void leggi_parola_tagliata(const Posti& p) {
-  // Come in leggi_riga_tagliata.
-  if (parola_breve_nel_campo(p.campo, p.massimo)) return;
   taglia_nel_campo(lettore.parola(p.grezzo, p.cap_grezzo), p);
 }
 
