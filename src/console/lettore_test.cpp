@@ -346,6 +346,7 @@ TEST_P(LettoreTest, LeVieDiUnByteFannoComeQuelleGenerali) {
       {"x\n1 2\nx\n", "ruar", "0100"},
       {"x\n1\tx\n", "ruua", "0101"},  // la seconda ha uno spazio davanti
       {"x\n 1\n", "rua", "001"},
+      {"x\n \n1\n", "rua", "001"},  // uno spazio non e' una parola
       {"x\n12\nx\n", "ruar", "0010"},
       {"x\n\xc3\xa8\nx\n", "ruar", "0010"},
       {"x\n\x80\nx\n", "ruar", "0010"},
@@ -428,6 +429,25 @@ TEST(LettoreBreve, UnBufferNuovoSiGuardaDaCapo) {
   EXPECT_STREQ(b, "\xc3\xa8");
   EXPECT_TRUE(l.riga_ascii(b, 4));
   EXPECT_STREQ(b, "c");
+}
+
+// Alla fine dell'ingresso nel buffer restano byte di prima, anche un a capo: non sono in attesa.
+TEST(LettoreBreve, DopoLaFineLAcapoDiPrimaNonSiPrende) {
+  Fonte f{"ab\n\ncd", 3};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_EQ(l.parola(b, sizeof b), Esito::ok);  // "cd", e dopo "\ncd" restano nel buffer
+  EXPECT_FALSE(l.scarta_solo_a_capo());
+  EXPECT_FALSE(l.parola_di_un_byte(b));
+  EXPECT_TRUE(l.accoda("Verdi\n", 6));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Verdi");
+  // Qui dopo "1" resta nel buffer lo spazio di "ab ": non e' ancora arrivato nulla.
+  Fonte g{"ab \n1", 3};
+  Lettore m(da_stringa, &g);
+  EXPECT_EQ(m.riga(b, sizeof b), Esito::ok);
+  EXPECT_FALSE(m.parola_di_un_byte(b));
 }
 
 // I byte accodati si guardano come quelli della fonte: un byte alto non passa per la via breve.
