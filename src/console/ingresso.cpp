@@ -102,7 +102,8 @@ bool leggi_nel_campo(const Posti& p) {
 }
 
 bool parola_breve_nel_campo(char* campo, std::size_t massimo) {
-  return lettore.parola_ascii(campo, massimo);
+  // La risposta si/no e il voto di una cifra, senza i giri della parola.
+  return (massimo > 0 && lettore.parola_di_un_byte(campo)) || lettore.parola_ascii(campo, massimo);
 }
 
 bool leggi_parola_nel_campo(const Posti& p) {
@@ -121,8 +122,6 @@ void leggi_riga_tagliata(const Posti& p, Parole parole) {
 }
 
 void leggi_parola_tagliata(const Posti& p) {
-  // Come in leggi_riga_tagliata.
-  if (lettore.parola_ascii(p.campo, p.massimo)) return;
   taglia_nel_campo(lettore.parola(p.grezzo, p.cap_grezzo), p);
 }
 

@@ -114,6 +114,8 @@ void leggi_riga_tagliata(testo<C>& campo, Parole parole) {
 /// leggi_parola_tagliata su un campo di testo.
 template <std::size_t C>
 void leggi_parola_tagliata(testo<C>& campo) {
+  // Come in prova_riga: la risposta si/no quasi sempre e' una parola ASCII gia' arrivata.
+  if (parola_breve_nel_campo(campo.c, C)) return;
   grezzo<C> letto;
   leggi_parola_tagliata(posti(letto, campo));
 }

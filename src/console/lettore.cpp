@@ -86,7 +86,15 @@ void Lettore::salta_fino_a_capo() {
 }
 
 void Lettore::scarta_resto_riga() {
-  if (!inizio_riga_) salta_fino_a_capo();
+  // Dopo la risposta o il voto resta in attesa solo l'a capo: senza il giro di prendi.
+  if (!inizio_riga_ && !scarta_solo_a_capo()) salta_fino_a_capo();
+}
+
+bool Lettore::scarta_solo_a_capo() {
+  if (inizio_riga_ || pos_ == fine_ || buf_[pos_] != '\n') return false;
+  ++pos_;
+  inizio_riga_ = true;
+  return true;
 }
 
 bool Lettore::accoda(const char* byte, std::size_t n) {
@@ -200,6 +208,18 @@ bool Lettore::parola_ascii(char* dest, std::size_t massimo) {
   dest[n] = '\0';
   lunghezza_ = n;
   pos_ = k;
+  inizio_riga_ = false;
+  return true;
+}
+
+bool Lettore::parola_di_un_byte(char* dest) {
+  if (fine_ - pos_ < 2) return false;
+  const auto c = static_cast<unsigned char>(buf_[pos_]);
+  if (c >= 0x80 || spazio(c) || !spazio(buf_[pos_ + 1])) return false;
+  dest[0] = static_cast<char>(c);
+  dest[1] = '\0';
+  lunghezza_ = 1;
+  ++pos_;
   inizio_riga_ = false;
   return true;
 }

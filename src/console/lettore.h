@@ -45,6 +45,10 @@ class Lettore {
   /// buffer, la parola ASCII e di al massimo massimo byte.
   bool parola_ascii(char* dest, std::size_t massimo);
 
+  /// Come parola_ascii con massimo 1, ma solo per una parola di un byte subito in attesa, senza
+  /// spazi davanti: il byte e lo spazio che lo segue gia' nel buffer. Se no falso, nulla preso.
+  bool parola_di_un_byte(char* dest);
+
   /// I byte che l'ultima riga o parola letta ha messo in dest, zeri compresi.
   std::size_t lunghezza() const noexcept { return lunghezza_; }
 
@@ -59,6 +63,10 @@ class Lettore {
   /// Scarta il resto della riga in attesa, a capo compreso; se l'ultima lettura si e'
   /// fermata all'inizio di una riga non c'e' nulla in attesa e non scarta niente.
   void scarta_resto_riga();
+
+  /// Come scarta_resto_riga, ma solo se in attesa c'e' l'a capo e basta, gia' nel buffer: lo
+  /// prende e restituisce vero. Se no falso, nulla preso.
+  bool scarta_solo_a_capo();
 
   /// Mette n byte dopo tutto quello che e' in attesa: le letture li prendono prima di
   /// chiedere altro alla fonte. Falso, e non mette nulla, se non ci stanno.

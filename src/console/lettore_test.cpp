@@ -313,6 +313,70 @@ TEST_P(LettoreTest, LeVieBreviLeggonoComeQuelleGenerali) {
   }
 }
 
+// Un passo come lo fanno le schermate, con la via breve prima se breve: 'u' una parola di un
+// byte, 'a' via il resto della riga, 'r' una riga. Dice l'esito e i byte letti; *presa se ha
+// fatto tutto la via breve.
+std::string passo(Lettore& l, char op, bool breve, bool* presa) {
+  char b[64];
+  if (op == 'a') {
+    *presa = breve && l.scarta_solo_a_capo();
+    if (!*presa) l.scarta_resto_riga();
+    return "a";
+  }
+  *presa = breve && op == 'u' && l.parola_di_un_byte(b);
+  Esito e = Esito::ok;
+  if (!*presa) e = op == 'u' ? l.parola(b, sizeof b) : l.riga(b, sizeof b);
+  std::string s = std::to_string(static_cast<int>(e));
+  if (e != Esito::fine) s += ":" + std::string(b, l.lunghezza() + 1);  // con lo zero finale
+  return s;
+}
+
+// La parola di un byte e l'a capo da solo fanno come le letture generali, e quando non
+// leggono non consumano nulla. brevi come in LeVieBreviLeggonoComeQuelleGenerali.
+TEST_P(LettoreTest, LeVieDiUnByteFannoComeQuelleGenerali) {
+  const struct {
+    std::string dati;
+    const char* ops;
+    const char* brevi;
+  } casi[] = {
+      // Prima una riga: la via breve guarda solo un buffer gia' riempito.
+      {"x\n1\n2\n", "ruaua", "01111"},
+      {"x\n1\n", "ruar", "0110"},  // alla fine: la parola e l'a capo e basta
+      {"x\n1\r\nx\n", "ruar", "0100"},
+      {"x\n1 2\nx\n", "ruar", "0100"},
+      {"x\n1\tx\n", "ruua", "0101"},  // la seconda ha uno spazio davanti
+      {"x\n 1\n", "rua", "001"},
+      {"x\n \n1\n", "rua", "001"},  // uno spazio non e' una parola
+      {"x\n12\nx\n", "ruar", "0010"},
+      {"x\n\xc3\xa8\nx\n", "ruar", "0010"},
+      {"x\n\x80\nx\n", "ruar", "0010"},
+      {"x\n\x7f\n", "rua", "011"},                // DEL e' ASCII
+      {std::string("x\n\0\n", 4), "rua", "011"},  // uno zero e' ASCII
+      {"x\n1", "ru", "00"},                       // alla fine, senza lo spazio che la chiude
+      {"\n\nx\n", "rarr", "0000"},  // a inizio riga l'a capo e' una riga vuota, da leggere
+      {"x\n\n1\n", "raua", "0001"},
+      {"", "ua", "00"},
+  };
+  for (const auto& c : casi) {
+    con(c.dati);
+    Fonte f{c.dati, GetParam()};
+    Lettore generale(da_stringa, &f);
+    std::string brevi;
+    for (const char* op = c.ops; *op != '\0'; ++op) {
+      bool presa = false;
+      bool mai = false;
+      EXPECT_EQ(passo(lettore_, *op, true, &presa), passo(generale, *op, false, &mai))
+          << c.dati << " " << (op - c.ops);
+      brevi += presa ? '1' : '0';
+    }
+    if (GetParam() > c.dati.size()) {
+      EXPECT_EQ(brevi, c.brevi) << c.dati;
+    }
+    bool presa = false;
+    EXPECT_EQ(passo(lettore_, 'r', false, &presa), passo(generale, 'r', false, &presa)) << c.dati;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1, 3));
 
 // La fonte qui e' quello che il terminale non ha ancora dato: viene dopo la coda.
@@ -365,6 +429,25 @@ TEST(LettoreBreve, UnBufferNuovoSiGuardaDaCapo) {
   EXPECT_STREQ(b, "\xc3\xa8");
   EXPECT_TRUE(l.riga_ascii(b, 4));
   EXPECT_STREQ(b, "c");
+}
+
+// Alla fine dell'ingresso nel buffer restano byte di prima, anche un a capo: non sono in attesa.
+TEST(LettoreBreve, DopoLaFineLAcapoDiPrimaNonSiPrende) {
+  Fonte f{"ab\n\ncd", 3};
+  Lettore l(da_stringa, &f);
+  char b[8];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_EQ(l.parola(b, sizeof b), Esito::ok);  // "cd", e dopo "\ncd" restano nel buffer
+  EXPECT_FALSE(l.scarta_solo_a_capo());
+  EXPECT_FALSE(l.parola_di_un_byte(b));
+  EXPECT_TRUE(l.accoda("Verdi\n", 6));
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "Verdi");
+  // Qui dopo "1" resta nel buffer lo spazio di "ab ": non e' ancora arrivato nulla.
+  Fonte g{"ab \n1", 3};
+  Lettore m(da_stringa, &g);
+  EXPECT_EQ(m.riga(b, sizeof b), Esito::ok);
+  EXPECT_FALSE(m.parola_di_un_byte(b));
 }
 
 // I byte accodati si guardano come quelli della fonte: un byte alto non passa per la via breve.

@@ -51,11 +51,15 @@ bool una_ricerca() {
   scrivi_numero(trovati);
   scrivi(" nominativi su ");
   scrivi_numero(numero);
-  scrivi(".\n\n\t");
-  if (trovati == 0)
-    scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t");
+  // Il resto in un pezzo solo, con o senza il consiglio: una copia e un controllo del posto.
   // Di proposito "1=si", senza apostrofo: le sessioni lo controllano byte per byte.
-  scrivi("Effettuare una nuova ricerca (1=si/2=no)? ");
+  if (trovati == 0) {
+    scrivi(
+        ".\n\n\tProva ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t"
+        "Effettuare una nuova ricerca (1=si/2=no)? ");
+  } else {
+    scrivi(".\n\n\tEffettuare una nuova ricerca (1=si/2=no)? ");
+  }
   testo<1> risposta;  // conta solo il primo carattere della parola
   leggi_parola_tagliata(risposta);
   return risposta.c[0] == '1';
