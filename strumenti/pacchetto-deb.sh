@@ -31,7 +31,8 @@ cmake -DPROGRAMMA=/usr/bin/registro \
   -P "$radice/tests/sessioni/confronta.cmake"
 echo "la sessione intera gira uguale sul programma installato"
 
-[ "$(/usr/bin/registro --version | head -n 1)" = "registro $versione" ] ||
+# La prima riga e' "registro VERSIONE (commit ...)", o "(senza git)" fuori da un checkout.
+[[ "$(/usr/bin/registro --version | head -n 1)" == "registro $versione ("*")" ]] ||
   { echo "registro --version non dice la versione del pacchetto, $versione" >&2; exit 1; }
 echo "registro --version dice $versione, come il pacchetto"
 
