@@ -12,11 +12,13 @@ struct Fonte {
   std::string dati;
   std::size_t passo;
   std::size_t pos = 0;
+  std::size_t primo = 0;  // se non zero, il passo della prima volta
 };
 
 std::size_t da_stringa(char* buf, std::size_t n, void* contesto) {
   auto* f = static_cast<Fonte*>(contesto);
-  std::size_t k = std::min({n, f->passo, f->dati.size() - f->pos});
+  const std::size_t passo = f->pos == 0 && f->primo > 0 ? f->primo : f->passo;
+  std::size_t k = std::min({n, passo, f->dati.size() - f->pos});
   std::memcpy(buf, f->dati.data() + f->pos, k);
   f->pos += k;
   return k;
@@ -162,7 +164,28 @@ TEST_P(LettoreTest, IlSegnoInTestaNonETesto) {
   EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);  // solo il segno: l'ingresso e' vuoto
   con("Liceo\n\xef\xbb\xbfRossi\n");
   EXPECT_EQ(riga(20), "Liceo");
+  EXPECT_TRUE(lettore_.accoda(nullptr, 0));  // una coda vuota non rifa' l'inizio
   EXPECT_EQ(riga(20), "\xef\xbb\xbfRossi");  // in testa a una riga dopo la prima e' testo
+}
+
+// I byte accodati prima della prima lettura sono gia' l'ingresso: il segno dopo di loro e' testo.
+TEST(LettoreCoda, IlSegnoDopoLaCodaETesto) {
+  const struct {
+    std::string coda;
+    std::string prima;
+  } casi[] = {
+      {"", "Rossi"},
+      {"B", "B\xef\xbb\xbfRossi"},
+      {"Bi", "Bi\xef\xbb\xbfRossi"},
+  };
+  for (const auto& c : casi) {
+    Fonte f{"\xef\xbb\xbfRossi\n", 1024};
+    Lettore l(da_stringa, &f);
+    EXPECT_TRUE(l.accoda(c.coda.data(), c.coda.size()));
+    char b[20];
+    EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+    EXPECT_EQ(std::string(b), c.prima) << c.coda;
+  }
 }
 
 TEST_P(LettoreTest, CarattereSaltaRigheVuote) {
@@ -464,19 +487,23 @@ TEST(LettoreCoda, LaViaBreveGuardaAncheLaCoda) {
   EXPECT_STREQ(b, "\xc3\xa8");
 }
 
+// Anche dopo un segno arrivato da solo: il riempimento che segue ha tutto il buffer.
 TEST(LettoreCoda, IlPostoInCodaCeSempre) {
-  Fonte f{std::string(5000, 'a') + "\n", 5000};
-  Lettore l(da_stringa, &f);
-  char c = 0;
-  EXPECT_EQ(l.carattere(&c), Esito::ok);  // il buffer e' pieno quanto puo'
-  const std::string coda(Lettore::kPostoInCoda + 1, 'b');
-  EXPECT_TRUE(l.accoda(coda.data(), coda.size()));  // c'e' anche il byte gia' preso
-  EXPECT_FALSE(l.accoda("z", 1));
-  static char riga[8192];
-  EXPECT_EQ(l.riga(riga, sizeof riga), Esito::ok);
-  const std::string letta = riga;
-  const std::size_t primo_pieno = 4096 - Lettore::kPostoInCoda;
-  EXPECT_EQ(letta, std::string(primo_pieno - 1, 'a') + coda + std::string(5000 - primo_pieno, 'a'));
+  for (const std::string segno : {"", "\xef\xbb\xbf"}) {
+    Fonte f{segno + std::string(5000, 'a') + "\n", 5000, 0, segno.size()};
+    Lettore l(da_stringa, &f);
+    char c = 0;
+    EXPECT_EQ(l.carattere(&c), Esito::ok);  // il buffer e' pieno quanto puo'
+    const std::string coda(Lettore::kPostoInCoda + 1, 'b');
+    EXPECT_TRUE(l.accoda(coda.data(), coda.size()));  // c'e' anche il byte gia' preso
+    EXPECT_FALSE(l.accoda("z", 1)) << segno.size();
+    static char riga[8192];
+    EXPECT_EQ(l.riga(riga, sizeof riga), Esito::ok);
+    const std::string letta = riga;
+    const std::size_t primo_pieno = 4096 - Lettore::kPostoInCoda;
+    EXPECT_EQ(letta,
+              std::string(primo_pieno - 1, 'a') + coda + std::string(5000 - primo_pieno, 'a'));
+  }
 }
 
 // Una fonte che da' una riga e poi non si legge piu'.
@@ -498,6 +525,29 @@ TEST(LettoreGuasto, UnaFonteGuastaFinisceLIngressoEsiRicorda) {
   EXPECT_TRUE(l.guasto());
   EXPECT_EQ(l.carattere(b), Esito::fine);
   EXPECT_EQ(date, 2);  // dopo il guasto la fonte non si chiede piu'
+}
+
+// Una fonte che da' il primo byte del segno e poi si guasta, lasciando nel buffer il resto
+// del segno: quello che la fonte scrive senza darlo non e' ingresso.
+std::size_t guasta_nel_segno(char* buf, std::size_t n, void* contesto) {
+  auto* date = static_cast<int*>(contesto);
+  if ((*date)++ > 0) {
+    std::memcpy(buf, "\xbb\xbf", std::min<std::size_t>(n, 2));
+    return Lettore::kGuasto;
+  }
+  buf[0] = '\xef';
+  return 1;
+}
+
+TEST(LettoreGuasto, UnGuastoAMetaDelSegnoLasciaIlTestoAvuto) {
+  int date = 0;
+  Lettore l(guasta_nel_segno, &date);
+  char b[20];
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+  EXPECT_STREQ(b, "\xef");
+  EXPECT_TRUE(l.guasto());
+  EXPECT_EQ(l.riga(b, sizeof b), Esito::fine);
+  EXPECT_EQ(date, 2);
 }
 
 }  // namespace
