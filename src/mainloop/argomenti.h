@@ -2,7 +2,11 @@
 // UTF-16, perche' nessun nome perda le lettere che la tabella codici non ha.
 #pragma once
 
-#include "mainloop/comando.h"
+/// Quello che la riga di comando ha di diverso da una piattaforma all'altra.
+struct Piattaforma {
+  bool windows;                        // "/?" e' l'aiuto, e l'aiuto parla della console di Windows
+  bool (*nomina_file)(const char* a);  // vero se a nomina un file o una cartella che c'e'
+};
 
 /// Gli argomenti del programma in UTF-8, il nome del programma per primo.
 struct Argomenti {

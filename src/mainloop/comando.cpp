@@ -4,8 +4,6 @@
 
 #include "commit.h"  // generata a ogni compilazione con il commit dei sorgenti
 #include "console/console.h"
-#include "console/terminale.h"
-#include "mainloop/argomenti.h"
 #include "versione.h"  // generata da CMake con la versione del progetto
 
 namespace {
@@ -68,17 +66,17 @@ Richiesta opzione(const char* argomento, const Piattaforma& p) {
 }
 
 [[noreturn]] void rifiuta(const char* argomento) {
-  terminale_scrivi_errore("registro: argomento non riconosciuto: ");
-  terminale_scrivi_errore(argomento);
-  terminale_scrivi_errore("\nProvare \"registro --help\" per maggiori informazioni.\n");
+  scrivi_errore("registro: argomento non riconosciuto: ");
+  scrivi_errore(argomento);
+  scrivi_errore("\nProvare \"registro --help\" per maggiori informazioni.\n");
   termina(2);
 }
 
 // Chi trascina un file sul programma si aspetta che lo apra: gli si dice come si usa.
 [[noreturn]] void rifiuta_file(const char* nome) {
-  terminale_scrivi_errore("registro: non si può aprire questo file o cartella:\n  ");
-  terminale_scrivi_errore(nome);
-  terminale_scrivi_errore(
+  scrivi_errore("registro: non si può aprire questo file o cartella:\n  ");
+  scrivi_errore(nome);
+  scrivi_errore(
       "\nregistro non legge file: si usa scrivendo alla tastiera. Avviarlo con un\n"
       "doppio clic su registro.exe, senza trascinarvi sopra nulla, e rispondere alle\n"
       "sue domande. Le istruzioni sono in LEGGIMI.txt, accanto a registro.exe.\n");

@@ -1,6 +1,8 @@
 // La riga di comando: senza argomenti la sessione, altrimenti l'aiuto, la versione o un errore.
 #pragma once
 
+#include "mainloop/argomenti.h"
+
 /// Che cosa chiedono gli argomenti; file e' un file o una cartella data al programma.
 enum class Richiesta { sessione, aiuto, versione, errore, file };
 
@@ -8,12 +10,6 @@ enum class Richiesta { sessione, aiuto, versione, errore, file };
 struct Comando {
   Richiesta richiesta;
   const char* argomento;
-};
-
-/// Quello che la riga di comando ha di diverso da una piattaforma all'altra.
-struct Piattaforma {
-  bool windows;                        // "/?" e' l'aiuto, e l'aiuto parla della console di Windows
-  bool (*nomina_file)(const char* a);  // vero se a nomina un file o una cartella che c'e'
 };
 
 /// Legge gli argomenti (argv[0] e' il nome del programma) senza scrivere nulla: al piu'

@@ -7,7 +7,10 @@
 
 int main(int argc, char** argv) {
   console_avvia();
-  esegui_comando(argc, argv);  // con un argomento il programma finisce qui
+  // Con un argomento il programma finisce qui, prima che la tastiera si prepari: aiuto e
+  // versione non toccano il terminale.
+  esegui_comando(argc, argv);
+  console_apri();
   for (;;) {
     scuola();
     menu();

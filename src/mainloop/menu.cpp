@@ -1,8 +1,6 @@
 #include "mainloop/menu.h"
 
 #include "console/console.h"
-#include "console/ingresso.h"
-#include "console/visibile.h"
 #include "mainloop/crediti.h"
 #include "register/registro.h"
 
@@ -29,7 +27,6 @@ void menu() {
   // Di proposito lo spazio in fondo al titolo: le sessioni lo controllano byte per byte.
   scrivi("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t");
   scrivi_visibile(nomescuola.str());
-  // Righe fisse in un pezzo solo: una copia e un controllo del posto invece di sette.
   scrivi(
       "\n\n"
       "\n\t\t\tMenu' principale\n\n\n"

@@ -1,7 +1,6 @@
 #include "register/inserimento.h"
 
 #include "console/console.h"
-#include "console/ingresso.h"
 #include "register/registro.h"
 #include "register/riordino.h"
 

@@ -1,7 +1,6 @@
 #include "register/visualizza.h"
 
 #include "console/console.h"
-#include "console/visibile.h"
 #include "register/registro.h"
 
 namespace {

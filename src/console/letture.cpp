@@ -1,0 +1,131 @@
+// Le letture delle schermate, sopra il lettore: la fine dell'ingresso, la forma NFC e il
+// controllo della lunghezza dei testi.
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/lettore.h"
+#include "console/riga/riga.h"
+#include "console/terminale/terminale.h"
+#include "console/testo/normale.h"
+#include "console/testo/utf8.h"
+
+namespace {
+
+std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
+  std::size_t letti = 0;
+  if (riga_attiva()) {
+    letti = riga_leggi(buf, n);
+  } else {
+    // Se la lettura deve attendere, quello che e' scritto va a video prima.
+    if (!terminale_ingresso_pronto()) svuota_uscita();
+    letti = terminale_leggi(buf, n);
+  }
+  return letti == kLetturaGuasta ? Lettore::kGuasto : letti;
+}
+
+struct Stato {
+  Lettore lettore{dalla_tastiera, nullptr};  // l'ingresso, con il resto della riga in attesa
+};
+Stato letture;
+
+using Esito = Lettore::Esito;
+
+// Dove va un testo letto: grezzo tiene la riga come arriva, campo (cap byte) il testo in NFC,
+// che ha al massimo massimo caratteri.
+struct Posti {
+  char grezzo[kPostoNormale];  // in NFC un carattere puo' venire da 9 byte (una sillaba
+  std::size_t cap_grezzo;      // coreana scomposta; una lettera con tre segni ne occupa 8)
+  char* campo;
+  std::size_t cap;
+  std::size_t massimo;
+
+  Posti(char* c, std::size_t n, std::size_t m)
+      : cap_grezzo(std::min(9 * m + 1, sizeof grezzo)), campo(c), cap(n), massimo(m) {}
+};
+
+// Nessuna schermata continua su un ingresso finito. Un ingresso che non si legge non e'
+// una fine normale: lo si dice, dopo l'uscita che c'era.
+Esito salvo_fine(Esito e) {
+  if (e == Esito::fine) {
+    scrivi("\n");
+    if (letture.lettore.guasto()) {
+      svuota_uscita();
+      scrivi_errore("registro: impossibile leggere l'ingresso\n");
+      termina(1);
+    }
+    termina(0);
+  }
+  return e;
+}
+
+// Il testo letto in p.grezzo va in NFC e poi, se lo e', nel campo. Il campo tiene massimo
+// caratteri di quattro byte: un testo che non ci sta in byte ne ha comunque troppi.
+bool accetta(Esito e, Posti& p) {
+  if (salvo_fine(e) == Esito::ok) {
+    const std::size_t n = letture.lettore.lunghezza();
+    const std::size_t m = normalizza(p.grezzo, n, p.cap_grezzo);
+    // kNonCiSta non e' mai minore di p.cap.
+    if (m < p.cap && conta_caratteri(p.grezzo, m) <= p.massimo) {
+      std::memcpy(p.campo, p.grezzo, m + 1);
+      return true;
+    }
+  }
+  scrivi("\n\tTesto troppo lungo: al massimo ");
+  scrivi_numero(static_cast<int>(p.massimo));
+  scrivi(" caratteri.\n\n");
+  return false;
+}
+
+// Prima la forma NFC, poi il taglio: un accento staccato non resta fuori dal campo. Se la
+// forma non ci sta, il testo resta com'e' arrivato.
+void taglia_nel_campo(Esito e, Posti& p) {
+  salvo_fine(e);
+  (void)normalizza(p.grezzo, letture.lettore.lunghezza(), p.cap_grezzo);
+  const std::size_t k = std::min(taglia_caratteri(p.grezzo, p.massimo), p.cap - 1);
+  std::memcpy(p.campo, p.grezzo, k);
+  p.campo[k] = '\0';
+}
+
+}  // namespace
+
+void scarta_resto_riga() {
+  letture.lettore.scarta_resto_riga();
+}
+
+bool prova_riga(const char* invito, char* campo, std::size_t cap, std::size_t massimo) {
+  scrivi(invito);
+  Posti p(campo, cap, massimo);
+  return accetta(letture.lettore.riga(p.grezzo, p.cap_grezzo), p);
+}
+
+bool prova_parola(const char* invito, char* campo, std::size_t cap, std::size_t massimo) {
+  scrivi(invito);
+  Posti p(campo, cap, massimo);
+  const bool ok = accetta(letture.lettore.parola(p.grezzo, p.cap_grezzo), p);
+  if (!ok) letture.lettore.scarta_resto_riga();
+  return ok;
+}
+
+void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Nomi nomi) {
+  riga_completa_con(nomi);
+  Posti p(campo, cap, massimo);
+  const Esito e = letture.lettore.riga(p.grezzo, p.cap_grezzo);
+  riga_completa_con(Nomi());
+  taglia_nel_campo(e, p);
+}
+
+void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo) {
+  Posti p(campo, cap, massimo);
+  taglia_nel_campo(letture.lettore.parola(p.grezzo, p.cap_grezzo), p);
+}
+
+char leggi_carattere() {
+  char c = 0;
+  salvo_fine(letture.lettore.carattere(&c));
+  return c;
+}
+
+bool leggi_intero(int* valore) {
+  return salvo_fine(letture.lettore.intero(valore)) == Esito::ok;
+}

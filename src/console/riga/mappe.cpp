@@ -1,0 +1,112 @@
+#include "console/riga/mappe.h"
+
+#include <readline/readline.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/riga/filtro.h"
+#include "console/riga/inputrc.h"
+#include "console/riga/video.h"
+
+namespace {
+
+// Tasti che non modificano nulla: F1-F12 (anche nella forma della console di Linux),
+// Ins, PagSu, PagGiu. Readline ne inserirebbe un pezzo come testo, e /etc/inputrc di
+// Debian lega Ins a quoted-insert, che metterebbe nel nome la sequenza del tasto dopo.
+const char* const kTastiMuti[] = {
+    "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[11~", "\x1b[12~", "\x1b[13~", "\x1b[14~",
+    "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~",
+    "\x1b[[A",  "\x1b[[B",  "\x1b[[C",  "\x1b[[D",  "\x1b[[E",  "\x1b[2~",  "\x1b[5~",  "\x1b[6~",
+};
+const char* const kMappe[] = {"emacs", "vi-insert", "vi-command"};
+
+// Impostazioni dell'utente che il programma non puo' lasciare: incollare tra parentesi
+// bloccherebbe i tasti, e il completamento non deve mai fermarsi su domande in inglese.
+const char* const kImposte[][2] = {
+    {"enable-bracketed-paste", "off"},    {"page-completions", "off"},
+    {"completion-query-items", "1000"},   {"colored-stats", "off"},
+    {"colored-completion-prefix", "off"},
+};
+// Con una codifica a un byte ogni byte alto e' una lettera, non un Meta.
+const char* const kAUnByte[][2] = {
+    {"input-meta", "on"}, {"convert-meta", "off"}, {"output-meta", "on"}};
+
+struct Stato {
+  Codifica codifica;  // della tastiera
+};
+Stato mappe;
+
+int nulla(int /*quanti*/, int /*tasto*/) {
+  return 0;
+}
+
+void lega_dappertutto(const char* sequenza, rl_command_func_t* funzione) {
+  for (const char* nome : kMappe)
+    rl_bind_keyseq_in_map(sequenza, funzione, rl_get_keymap_by_name(nome));
+}
+
+// Al posto di ogni legame di una funzione, in ogni mappa, un'altra.
+void sostituisci(rl_command_func_t* vecchia, rl_command_func_t* nuova) {
+  for (const char* nome : kMappe) {
+    Keymap mappa = rl_get_keymap_by_name(nome);
+    char** sequenze = rl_invoking_keyseqs_in_map(vecchia, mappa);
+    if (sequenze == nullptr) continue;
+    for (char** s = sequenze; *s != nullptr; ++s) {
+      if (nuova != nullptr) rl_bind_keyseq_in_map(*s, nuova, mappa);
+      std::free(*s);
+    }
+    std::free(static_cast<void*>(sequenze));
+    if (nuova == nullptr) rl_unbind_function_in_map(vecchia, mappa);
+  }
+}
+
+// C-x C-r rilegge l'inputrc: poi le impostazioni del programma tornano a valere.
+int rileggi(int quanti, int tasto) {
+  if (!inputrc_sicuro()) {
+    rl_ding();
+    return 0;
+  }
+  // L'inputrc riletto dice il suo scorrimento; senza, vale quello che diceva prima.
+  rl_variable_bind("horizontal-scroll-mode", video_scorrimento_utente() ? "on" : "off");
+  rl_re_read_init_file(quanti, tasto);
+  mappe_imponi();
+  return 0;
+}
+
+// Quando Readline prepara il terminale: incollare tra parentesi resta spento, qualunque
+// cosa abbia detto l'inputrc.
+void prepara_terminale(int meta) {
+  rl_variable_bind("enable-bracketed-paste", "off");
+  rl_prep_terminal(meta);
+  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert.
+  sostituisci(rl_quoted_insert, filtro_cita);
+}
+
+}  // namespace
+
+bool variabile_accesa(const char* nome) {
+  const char* v = rl_variable_value(nome);
+  return v != nullptr && std::strcmp(v, "on") == 0;
+}
+
+void mappe_avvia(Codifica codifica) {
+  mappe.codifica = codifica;
+  rl_prep_term_function = prepara_terminale;
+}
+
+void mappe_imponi() {
+  for (const auto& v : kImposte) rl_variable_bind(v[0], v[1]);
+  if (mappe.codifica.a_un_byte)
+    for (const auto& v : kAUnByte) rl_variable_bind(v[0], v[1]);
+  video_scorrimento(variabile_accesa("horizontal-scroll-mode"));
+  // I segni di un'incollatura restano sequenze che non fanno nulla: il filtro le scarta.
+  sostituisci(rl_bracketed_paste_begin, nullptr);
+  // L'espansione di ~utente cercherebbe nel database degli utenti.
+  sostituisci(rl_tilde_expand, nullptr);
+  sostituisci(rl_vi_tilde_expand, nullptr);
+  sostituisci(rl_re_read_init_file, rileggi);
+  sostituisci(rl_quoted_insert, filtro_cita);
+  for (const char* t : kTastiMuti) lega_dappertutto(t, nulla);
+  lega_dappertutto("\x0c", video_ridisegna);
+}

@@ -1,0 +1,31 @@
+// I modi del terminale e i segnali, su POSIX: chi cambia i modi li rimette, anche quando un
+// segnale termina o ferma il programma. Tutte le chiamate a termios e a sigaction del
+// programma sono in modi-posix.cpp; solo terminale-posix.cpp lo usa.
+#pragma once
+
+/// Comincia una protezione: salva i modi di adesso, che un segnale rimette prima di terminare
+/// o fermare il programma, insieme ad azzeramento scritto sull'uscita. Alla prima volta mette
+/// i gestori dei segnali. Dimentica le riprese e i cambi di finestra di prima: li ha gia'
+/// ridisegnati chi leggeva. Falso se l'ingresso non ha modi da salvare.
+bool modi_proteggi(const char* azzeramento);
+
+/// Senza eco e senza riga, un byte alla volta, per la durata della protezione; i segnali di
+/// Ctrl-C e Ctrl-Z restano. Falso se il terminale non cambia.
+bool modi_grezzi();
+
+/// Rimette i modi salvati e chiude la protezione; senza protezione non fa nulla.
+void modi_ripristina();
+
+/// Chiude la protezione senza toccare il terminale.
+void modi_fine_protezione();
+
+/// Come e' finita un'attesa dell'ingresso.
+enum class Evento { pronto, scaduto, ripreso, ridimensionato };
+
+/// Attende che l'ingresso standard abbia un byte, al massimo ms millisecondi (-1 senza
+/// limite). Con eventi, la ripresa dopo Ctrl-Z e la finestra cambiata la interrompono e si
+/// dicono una volta; senza, la chiudono come scaduto e restano per l'attesa dopo.
+Evento modi_attendi(int ms, bool eventi);
+
+/// Il carattere VEOF del terminale, -1 se spento o se l'ingresso non e' un terminale.
+int modi_tasto_fine();

@@ -1,0 +1,326 @@
+// Terminale di Windows: l'API della console per pulire lo schermo e attendere un tasto.
+// Nessun cmd.exe: cls e pause li fa il programma stesso. Alla console si legge e si scrive
+// in UTF-16, cosi' il testo resta UTF-8 qualunque sia la sua codifica; file e tubi restano
+// byte.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX  // niente macro min e max che rompono std::min
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "console/terminale/congedo.h"
+#include "console/terminale/terminale.h"
+#include "console/testo/utf16.h"
+
+namespace {
+
+HANDLE ingresso = INVALID_HANDLE_VALUE;
+HANDLE uscita = INVALID_HANDLE_VALUE;
+bool ingresso_console = false;
+bool uscita_console = false;
+bool ingresso_tubo = false;
+
+constexpr std::size_t kPezzo = 4096;  // l'uscita passa a pezzi, con "\r\n" al posto di "\n"
+
+// Una lettura della console, gia' in UTF-8: puo' essere piu' di quanto chiede il lettore.
+constexpr std::size_t kUnitaLette = 2048;
+char letti_utf8[VersoUtf8::massimo(kUnitaLette)];
+std::size_t letti_pos = 0;
+std::size_t letti_fine = 0;
+VersoUtf8 verso_utf8;
+bool letto_a_capo = true;  // la console ha appena chiuso una riga
+
+// Un byte fuori sequenza si vede come nella codifica della console, come prima.
+unita16 nella_codifica(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  wchar_t w[2];
+  if (MultiByteToWideChar(GetConsoleOutputCP(), 0, &c, 1, w, 2) == 1) return w[0];
+  return 0xFFFD;
+}
+
+DaUtf8 da_utf8(nella_codifica);
+
+bool e_console(HANDLE h) {
+  DWORD modo = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo) != 0;
+}
+
+// Un tasto vero: premuto, e non solo Maiuscole, Ctrl, Alt o un tasto di blocco.
+bool tasto_premuto(const INPUT_RECORD& r) {
+  if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown) return false;
+  switch (r.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool scrivi_tutto(HANDLE h, const char* buf, std::size_t n) {
+  while (n > 0) {
+    DWORD scritti = 0;
+    const DWORD pezzo = n > 65536 ? 65536 : static_cast<DWORD>(n);
+    if (!WriteFile(h, buf, pezzo, &scritti, nullptr) || scritti == 0) return false;
+    buf += scritti;
+    n -= scritti;
+  }
+  return true;
+}
+
+bool scrivi_console(const wchar_t* u, std::size_t n, HANDLE h = uscita) {
+  while (n > 0) {
+    DWORD scritti = 0;
+    const DWORD pezzo = n > 8192 ? 8192 : static_cast<DWORD>(n);
+    if (!WriteConsoleW(h, u, pezzo, &scritti, nullptr) || scritti == 0) return false;
+    u += scritti;
+    n -= scritti;
+  }
+  return true;
+}
+
+// Alla console il testo va in UTF-16; altrove escono i byte come sono. n al massimo kPezzo.
+bool manda(const char* buf, std::size_t n) {
+  if (!uscita_console) return scrivi_tutto(uscita, buf, n);
+  wchar_t unita[DaUtf8::massimo(kPezzo)];
+  return scrivi_console(unita, da_utf8.converti(buf, n, unita));
+}
+
+// Prima di un'attesa, di una pulizia o dell'uscita: il resto di una sequenza non arriva piu'
+// in tempo, e i suoi byte si mostrano uno per uno invece di sparire.
+void mostra_sospesi() {
+  if (!uscita_console) return;
+  wchar_t unita[DaUtf8::massimo(0)];
+  scrivi_console(unita, da_utf8.chiudi(unita));
+}
+
+// Una riga (o parte) dalla console; falso alla fine. Ctrl-Z a inizio riga e' la fine, come
+// per cmd.
+bool leggi_console() {
+  mostra_sospesi();
+  wchar_t unita[kUnitaLette];
+  do {
+    DWORD lette = 0;
+    if (!ReadConsoleW(ingresso, unita, kUnitaLette, &lette, nullptr) || lette == 0) return false;
+    if (letto_a_capo && unita[0] == L'\x1a') return false;
+    letto_a_capo = unita[lette - 1] == L'\n';
+    letti_fine = verso_utf8.converti(unita, lette, letti_utf8);
+    letti_pos = 0;
+  } while (letti_fine == 0);  // solo un surrogato alto: la coppia si chiude alla prossima
+  return true;
+}
+
+void pulisci_console() {
+  // La pulizia passa accanto al flusso: chi chiama ha gia' scritto quello che c'era prima.
+  mostra_sospesi();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(uscita, &info)) return;
+  const DWORD celle = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const COORD origine = {0, 0};
+  DWORD fatte = 0;
+  FillConsoleOutputCharacterA(uscita, ' ', celle, origine, &fatte);
+  FillConsoleOutputAttribute(uscita, info.wAttributes, celle, origine, &fatte);
+  SetConsoleCursorPosition(uscita, origine);
+}
+
+// Il titolo della finestra trovato all'avvio, da rimettere tale e quale a ogni uscita. Un
+// titolo sta in meno di 64 KB.
+constexpr DWORD kTitolo = 32768;
+wchar_t titolo_trovato[kTitolo];
+bool titolo_letto = false;
+bool titolo_nostro = false;    // c'era un titolo, e si puo' rimettere com'era
+bool titolo_cambiato = false;  // ora il titolo e' quello del programma
+
+void rimetti_titolo() {
+  if (!titolo_cambiato) return;
+  titolo_cambiato = false;
+  SetConsoleTitleW(titolo_trovato);
+}
+
+// Ctrl-C, Ctrl-Interr, la finestra chiusa: il titolo torna com'era, e poi il gestore del
+// sistema chiude il programma come sempre.
+BOOL WINAPI al_segnale(DWORD /*segnale*/) {
+  rimetti_titolo();
+  return FALSE;
+}
+
+void leggi_titolo() {
+  titolo_letto = true;
+  const DWORD n = GetConsoleTitleW(titolo_trovato, kTitolo);
+  // Senza titolo (Wine a uno pseudo-terminale) o con uno che non si rileggerebbe intero, il
+  // titolo non si tocca.
+  titolo_nostro = n > 0 && n < kTitolo - 1;
+  if (!titolo_nostro) return;
+  titolo_trovato[n] = L'\0';
+  SetConsoleCtrlHandler(al_segnale, TRUE);
+}
+
+// Da UTF-8 alla console, a pezzi: i byte fuori sequenza come nella codifica della console.
+bool scrivi_utf8_alla_console(HANDLE h, const char* testo, std::size_t n) {
+  DaUtf8 verso(nella_codifica);
+  wchar_t unita[DaUtf8::massimo(kPezzo)];
+  for (std::size_t k = 0; k < n; k += kPezzo) {
+    const std::size_t pezzo = std::min(kPezzo, n - k);
+    if (!scrivi_console(unita, verso.converti(testo + k, pezzo, unita), h)) return false;
+  }
+  return scrivi_console(unita, verso.chiudi(unita), h);
+}
+
+unsigned long processi_della_console() {
+  DWORD elenco[2];
+  return GetConsoleProcessList(elenco, 2);  // 0 se non riesce, il numero intero se sono di piu'
+}
+
+// Il tasto si legge da CONIN$: l'ingresso standard puo' essere gia' alla sua fine. Senza
+// invito scritto o tasto letto si chiude senza attendere.
+void attendi_prima_di_chiudere() {
+  static const wchar_t kInvito[] = L"Premere un tasto per continuare . . . ";
+  mostra_sospesi();
+  if (!scrivi_console(kInvito, std::size(kInvito) - 1)) return;
+  HANDLE tastiera =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (tastiera == INVALID_HANDLE_VALUE) return;
+  // Un tasto battuto prima che il messaggio comparisse non lo deve cancellare.
+  FlushConsoleInputBuffer(tastiera);
+  INPUT_RECORD r;
+  DWORD letti = 0;
+  while (ReadConsoleInputW(tastiera, &r, 1, &letti) && letti == 1) {
+    if (tasto_premuto(r)) {
+      scrivi_console(L"\r\n", 2);
+      break;
+    }
+  }
+  CloseHandle(tastiera);
+}
+
+}  // namespace
+
+Terminale terminale_avvia() {
+  ingresso = GetStdHandle(STD_INPUT_HANDLE);
+  uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+  ingresso_console = e_console(ingresso);
+  uscita_console = e_console(uscita);
+  ingresso_tubo = !ingresso_console && GetFileType(ingresso) == FILE_TYPE_PIPE;
+  (void)std::atexit(mostra_sospesi);
+  Terminale t;
+  t.ingresso_tty = ingresso_console;
+  t.uscita_tty = uscita_console;
+  t.pulisce = uscita_console;
+  t.codifica = codifica_da_tabella(GetConsoleOutputCP());
+  return t;
+}
+
+bool terminale_ingresso_pronto() {
+  // Un file non fa mai attendere, un tubo solo se e' vuoto; la console si tratta sempre
+  // come se dovesse attendere, che e' il caso di ogni riga battuta.
+  if (ingresso_console) return false;
+  if (!ingresso_tubo) return true;
+  DWORD disponibili = 0;
+  if (!PeekNamedPipe(ingresso, nullptr, 0, nullptr, &disponibili, nullptr)) return true;
+  return disponibili > 0;
+}
+
+std::size_t terminale_leggi(char* buf, std::size_t n) {
+  if (ingresso_console) {
+    if (letti_pos == letti_fine && !leggi_console()) return 0;
+    const std::size_t k = std::min(n, letti_fine - letti_pos);
+    std::memcpy(buf, letti_utf8 + letti_pos, k);
+    letti_pos += k;
+    return k;
+  }
+  DWORD letti = 0;
+  const DWORD chiesti = n > 65536 ? 65536 : static_cast<DWORD>(n);
+  // Un tubo chiuso da chi scrive, o un ingresso che non c'e', vale come la fine.
+  if (!ReadFile(ingresso, buf, chiesti, &letti, nullptr)) return 0;
+  return letti;
+}
+
+bool terminale_scrivi(const char* buf, std::size_t n) {
+  // Come il modo testo di Windows: ogni "\n" esce come "\r\n".
+  char pezzo[kPezzo];
+  std::size_t usati = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (usati + 2 > sizeof pezzo) {
+      if (!manda(pezzo, usati)) return false;
+      usati = 0;
+    }
+    if (buf[k] == '\n') pezzo[usati++] = '\r';
+    pezzo[usati++] = buf[k];
+  }
+  return manda(pezzo, usati);
+}
+
+void terminale_scrivi_errore(const char* testo) {
+  // Alla console in UTF-16, come l'uscita: un nome con gli accenti si legge com'e'.
+  const HANDLE errore = GetStdHandle(STD_ERROR_HANDLE);
+  if (e_console(errore)) {
+    scrivi_utf8_alla_console(errore, testo, std::strlen(testo));
+  } else {
+    scrivi_tutto(errore, testo, std::strlen(testo));
+  }
+}
+
+void terminale_titolo(const char* scuola) {
+  if (!titolo_letto) leggi_titolo();
+  if (!titolo_nostro) return;
+  static const wchar_t kNome[] = L"registro";
+  static const wchar_t kTrattino[] = L" - ";
+  constexpr std::size_t kScuola = 256;  // piu' del nome piu' lungo che si accetta
+  wchar_t titolo[std::size(kNome) + std::size(kTrattino) + DaUtf8::massimo(kScuola)];
+  wchar_t* fine = std::copy_n(kNome, std::size(kNome) - 1, titolo);
+  const std::size_t n = std::min(std::strlen(scuola), kScuola);
+  if (n > 0) {
+    fine = std::copy_n(kTrattino, std::size(kTrattino) - 1, fine);
+    DaUtf8 verso(nella_codifica);
+    fine += verso.converti(scuola, n, fine);
+    fine += verso.chiudi(fine);
+  }
+  *fine = L'\0';
+  titolo_cambiato = true;
+  SetConsoleTitleW(titolo);
+}
+
+void terminale_congeda(int stato) {
+  const Congedo c = {processi_della_console(), ingresso_console, uscita_console,
+                     stato == 0 ? Fine::normale : Fine::errore};
+  if (attendere_prima_di_chiudere(c)) attendi_prima_di_chiudere();
+  rimetti_titolo();
+}
+
+const char* terminale_pulizia() {
+  return nullptr;  // la console si pulisce con le sue chiamate
+}
+
+void terminale_pulisci() {
+  pulisci_console();
+}
+
+Attesa terminale_attendi_tasto() {
+  // ReadConsoleInput non fa eco e non tocca quello che il programma ha gia' letto;
+  // Ctrl-C resta al sistema, e la console non cambia modo: non c'e' nulla da rimettere.
+  mostra_sospesi();
+  INPUT_RECORD r;
+  DWORD letti = 0;
+  while (ReadConsoleInputA(ingresso, &r, 1, &letti) && letti == 1) {
+    if (tasto_premuto(r)) return Attesa::tasto;
+  }
+  return Attesa::fine;
+}
+
+void terminale_ripristina() {}
+
+void terminale_rimetti(unsigned char /*c*/) {}

@@ -1,0 +1,196 @@
+#include "console/uscita/uscita.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminale/terminale.h"
+#include "console/testo/codifica.h"
+#include "console/testo/utf8.h"
+#include "console/uscita/schermata.h"
+
+namespace {
+
+struct Stato {
+  char byte[1 << 16];          // quello che aspetta di andare allo schermo: poche scritture
+  std::size_t usati = 0;       // i primi usati byte aspettano
+  std::size_t da_copiare = 0;  // da dove il buffer fa parte della schermata
+  bool tieni = false;          // si tiene copia della schermata, per ridisegnarla
+  bool visibile = false;       // i controlli nei testi del registro si mostrano visibili
+  Codifica codifica;           // quella del terminale, per riconoscere i controlli
+  bool video = false;          // l'uscita e' un video che si sa pulire
+};
+Stato uscita;
+
+[[noreturn]] void uscita_perduta() {
+  terminale_ripristina();
+  terminale_scrivi_errore("registro: impossibile scrivere l'uscita del programma\n");
+  terminale_congeda(1);
+  // Quello che resta non si potra' mai scrivere: si esce subito, senza altre chiusure.
+  std::_Exit(1);
+}
+
+void copia_in_schermata(const char* testo, std::size_t n) {
+  if (uscita.tieni) schermata_aggiungi(testo, n);
+}
+
+// L'invito di n byte nella copia della schermata come lo scrive Readline, con gli spazi al
+// posto delle tabulazioni, se comincia a inizio riga; com'e' se no, o se e' troppo lungo.
+void copia_invito(const char* testo, std::size_t n, bool a_capo) {
+  char riga[1024];
+  const std::size_t k = a_capo ? riga_a_colonne(testo, n, riga, sizeof riga) : sizeof riga;
+  if (k < sizeof riga) {
+    copia_in_schermata(riga, k);
+  } else {
+    copia_in_schermata(testo, n);
+  }
+}
+
+void pulisci(bool nuova) {
+  const char* sequenza = uscita.video ? terminale_pulizia() : "\f";
+  if (sequenza != nullptr) {
+    scrivi(sequenza);
+  } else {
+    // La pulizia e' una chiamata del sistema: prima va a video quello che c'e'.
+    svuota_uscita();
+    terminale_pulisci();
+  }
+  if (nuova) schermata_svuota();
+  uscita.da_copiare = uscita.usati;  // la pulizia va a video ma non e' parte della schermata
+}
+
+void ridisegna(bool con_invito) {
+  if (!uscita.tieni) return;
+  svuota_uscita();  // anche quello che non e' ancora a video e' parte della schermata
+  std::size_t invito = 0;
+  if (!con_invito) (void)schermata_ultima_riga(&invito);
+  std::size_t n = 0;
+  const char* copia = schermata_testo(&n);
+  pulisci(false);
+  svuota_uscita();
+  if (!terminale_scrivi(copia, n - invito)) uscita_perduta();
+}
+
+}  // namespace
+
+void uscita_avvia(const Terminale& t) {
+  uscita.visibile = t.uscita_tty;
+  uscita.codifica = t.codifica;
+  uscita.video = t.pulisce;
+}
+
+void scrivi(const char* testo, std::size_t n) {
+  while (n > 0) {
+    if (uscita.usati == sizeof uscita.byte) svuota_uscita();
+    const std::size_t k = std::min(n, sizeof uscita.byte - uscita.usati);
+    std::memcpy(uscita.byte + uscita.usati, testo, k);
+    uscita.usati += k;
+    testo += k;
+    n -= k;
+  }
+}
+
+void scrivi(const char* testo) {
+  scrivi(testo, std::strlen(testo));
+}
+
+void scrivi_numero(int n) {
+  char cifre[16];
+  char* const fine = cifre + sizeof cifre;
+  char* p = fine;
+  auto v = static_cast<unsigned int>(n);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  scrivi(p, static_cast<std::size_t>(fine - p));
+}
+
+void scrivi_visibile(const char* testo) {
+  if (!uscita.visibile) {
+    scrivi(testo);
+    return;
+  }
+  const char* inizio = testo;
+  for (const char* p = testo; *p != '\0';) {
+    const std::size_t n = controllo_in(p, uscita.codifica);
+    if (n == 0) {
+      ++p;
+      continue;
+    }
+    scrivi(inizio, static_cast<std::size_t>(p - inizio));
+    char forma[3];
+    scrivi(forma, forma_visibile(p, n, forma));
+    p += n;
+    inizio = p;
+  }
+  scrivi(inizio);
+}
+
+void svuota_uscita() {
+  if (uscita.usati == 0) return;
+  const std::size_t n = uscita.usati;
+  uscita.usati = 0;
+  copia_in_schermata(uscita.byte + uscita.da_copiare, n - uscita.da_copiare);
+  uscita.da_copiare = 0;
+  if (!terminale_scrivi(uscita.byte, n)) uscita_perduta();
+}
+
+void uscita_pulisci() {
+  pulisci(true);
+}
+
+void uscita_tieni_schermata() {
+  uscita.tieni = true;
+}
+
+void uscita_nuova_schermata() {
+  schermata_svuota();
+  uscita.da_copiare = uscita.usati;
+}
+
+void uscita_aggiungi_eco(const char* testo, std::size_t n) {
+  copia_in_schermata(testo, n);
+}
+
+const char* uscita_ultima_riga(std::size_t* n) {
+  return schermata_ultima_riga(n);
+}
+
+void uscita_togli_invito() {
+  if (!uscita.tieni) return;
+  std::size_t inizio = uscita.usati;
+  while (inizio > uscita.da_copiare && uscita.byte[inizio - 1] != '\n') --inizio;
+  const bool a_capo = inizio > uscita.da_copiare || schermata_a_inizio_riga();
+  copia_in_schermata(uscita.byte + uscita.da_copiare, inizio - uscita.da_copiare);
+  // Nella copia l'invito come lo scrive Readline, con gli spazi: un ridisegno in una finestra
+  // piu' stretta lo deve mandare a capo come lei.
+  copia_invito(uscita.byte + inizio, uscita.usati - inizio, a_capo);
+  uscita.usati = inizio;
+  // Un invito cominciato in una scrittura di prima e' gia' a video: lo si riscrive da capo.
+  if (!a_capo) scrivi("\r");
+  uscita.da_copiare = uscita.usati;
+}
+
+void uscita_scrivi_della_modifica(const char* byte, std::size_t n) {
+  copia_in_schermata(uscita.byte + uscita.da_copiare, uscita.usati - uscita.da_copiare);
+  uscita.da_copiare = uscita.usati;
+  if (n <= sizeof uscita.byte - uscita.usati) {
+    std::memcpy(uscita.byte + uscita.usati, byte, n);
+    uscita.usati += n;
+    uscita.da_copiare = uscita.usati;  // quello della modifica non e' parte della schermata
+    svuota_uscita();
+    return;
+  }
+  svuota_uscita();
+  if (!terminale_scrivi(byte, n)) uscita_perduta();
+}
+
+void uscita_ridisegna() {
+  ridisegna(true);
+}
+
+void uscita_ridisegna_senza_invito() {
+  ridisegna(false);
+}
