@@ -28,7 +28,7 @@ const char kSegno[] = "\xef\xbb\xbf";
 
 void Lettore::riempi() {
   const std::size_t letti = fonte_(buf_, sizeof buf_, contesto_);
-  guasto_ = letti == kGuasto;
+  guasto_ = letti == kLetturaGuasta;
   fine_ = guasto_ ? 0 : letti;
   pos_ = 0;
   esaurito_ = fine_ == 0;
@@ -42,7 +42,7 @@ void Lettore::salta_segno() {
   const std::size_t n = sizeof kSegno - 1;
   while (!esaurito_ && fine_ < n && std::memcmp(buf_, kSegno, fine_) == 0) {
     const std::size_t letti = fonte_(buf_ + fine_, sizeof buf_ - fine_, contesto_);
-    guasto_ = letti == kGuasto;
+    guasto_ = letti == kLetturaGuasta;
     esaurito_ = guasto_ || letti == 0;
     if (!esaurito_) fine_ += letti;
   }

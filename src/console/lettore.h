@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "console/terminale/terminale.h"
+
 /// Legge dall'ingresso byte per byte attraverso un buffer proprio, cosi' il resto
 /// di una riga resta in attesa da una lettura all'altra e si sa sempre se l'ultima
 /// lettura si e' fermata all'inizio di una riga. Un segno dell'ordine dei byte (EF BB BF)
@@ -10,11 +12,8 @@
 class Lettore {
  public:
   /// Riempie buf con al massimo n byte; restituisce quanti, 0 alla fine dell'ingresso,
-  /// kGuasto se l'ingresso non si puo' leggere.
+  /// kLetturaGuasta (terminale.h) se l'ingresso non si puo' leggere.
   using Fonte = std::size_t (*)(char* buf, std::size_t n, void* contesto);
-
-  /// Quello che restituisce una fonte che non si puo' leggere.
-  static constexpr std::size_t kGuasto = static_cast<std::size_t>(-1);
 
   /// Come e' andata una lettura.
   enum class Esito { ok, troppo_lungo, non_numero, fuori_intervallo, fine };

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1, 3));
 // Una fonte che da' una riga e poi non si legge piu'.
 std::size_t guasta(char* buf, std::size_t n, void* contesto) {
   auto* date = static_cast<int*>(contesto);
-  if ((*date)++ > 0) return Lettore::kGuasto;
+  if ((*date)++ > 0) return kLetturaGuasta;
   std::memcpy(buf, "Rossi\n", std::min<std::size_t>(n, 6));
   return 6;
 }
@@ -268,7 +268,7 @@ std::size_t guasta_nel_segno(char* buf, std::size_t n, void* contesto) {
   auto* date = static_cast<int*>(contesto);
   if ((*date)++ > 0) {
     std::memcpy(buf, "\xbb\xbf", std::min<std::size_t>(n, 2));
-    return Lettore::kGuasto;
+    return kLetturaGuasta;
   }
   buf[0] = '\xef';
   return 1;

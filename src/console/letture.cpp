@@ -13,15 +13,10 @@
 namespace {
 
 std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
-  std::size_t letti = 0;
-  if (riga_attiva()) {
-    letti = riga_leggi(buf, n);
-  } else {
-    // Se la lettura deve attendere, quello che e' scritto va a video prima.
-    if (!terminale_ingresso_pronto()) svuota_uscita();
-    letti = terminale_leggi(buf, n);
-  }
-  return letti == kLetturaGuasta ? Lettore::kGuasto : letti;
+  if (riga_attiva()) return riga_leggi(buf, n);
+  // Se la lettura deve attendere, quello che e' scritto va a video prima.
+  if (!terminale_ingresso_pronto()) svuota_uscita();
+  return terminale_leggi(buf, n);
 }
 
 struct Stato {

@@ -21,21 +21,10 @@
 
 namespace {
 
-HANDLE ingresso = INVALID_HANDLE_VALUE;
-HANDLE uscita = INVALID_HANDLE_VALUE;
-bool ingresso_console = false;
-bool uscita_console = false;
-bool ingresso_tubo = false;
-
 constexpr std::size_t kPezzo = 4096;  // l'uscita passa a pezzi, con "\r\n" al posto di "\n"
 
-// Una lettura della console, gia' in UTF-8: puo' essere piu' di quanto chiede il lettore.
+// Quante unita' UTF-16 chiede al massimo una lettura della console.
 constexpr std::size_t kUnitaLette = 2048;
-char letti_utf8[VersoUtf8::massimo(kUnitaLette)];
-std::size_t letti_pos = 0;
-std::size_t letti_fine = 0;
-VersoUtf8 verso_utf8;
-bool letto_a_capo = true;  // la console ha appena chiuso una riga
 
 // Un byte fuori sequenza si vede come nella codifica della console, come prima.
 unita16 nella_codifica(unsigned char byte) {
@@ -45,7 +34,29 @@ unita16 nella_codifica(unsigned char byte) {
   return 0xFFFD;
 }
 
-DaUtf8 da_utf8(nella_codifica);
+// Il titolo della finestra trovato all'avvio, da rimettere tale e quale a ogni uscita. Un
+// titolo sta in meno di 64 KB.
+constexpr DWORD kTitolo = 32768;
+
+struct Stato {
+  HANDLE ingresso = INVALID_HANDLE_VALUE;
+  HANDLE uscita = INVALID_HANDLE_VALUE;
+  bool ingresso_console = false;  // l'ingresso standard e' la console
+  bool uscita_console = false;    // l'uscita standard e' la console
+  bool ingresso_tubo = false;     // l'ingresso standard e' un tubo
+  // Una lettura della console, gia' in UTF-8: puo' essere piu' di quanto chiede il lettore.
+  char letti_utf8[VersoUtf8::massimo(kUnitaLette)];
+  std::size_t letti_pos = 0;        // il prossimo byte da dare di letti_utf8
+  std::size_t letti_fine = 0;       // dopo l'ultimo
+  VersoUtf8 verso_utf8;             // da UTF-16 letto, con un surrogato che attende il suo basso
+  bool letto_a_capo = true;         // la console ha appena chiuso una riga
+  DaUtf8 da_utf8{nella_codifica};   // verso la console, con una sequenza che attende il resto
+  wchar_t titolo_trovato[kTitolo];  // il titolo della finestra all'avvio
+  bool titolo_letto = false;        // titolo_trovato e' gia' stato letto
+  bool titolo_nostro = false;       // c'era un titolo, e si puo' rimettere com'era
+  bool titolo_cambiato = false;     // ora il titolo e' quello del programma
+};
+Stato con;
 
 bool e_console(HANDLE h) {
   DWORD modo = 0;
@@ -81,7 +92,7 @@ bool scrivi_tutto(HANDLE h, const char* buf, std::size_t n) {
   return true;
 }
 
-bool scrivi_console(const wchar_t* u, std::size_t n, HANDLE h = uscita) {
+bool scrivi_console(const wchar_t* u, std::size_t n, HANDLE h = con.uscita) {
   while (n > 0) {
     DWORD scritti = 0;
     const DWORD pezzo = n > 8192 ? 8192 : static_cast<DWORD>(n);
@@ -94,17 +105,17 @@ bool scrivi_console(const wchar_t* u, std::size_t n, HANDLE h = uscita) {
 
 // Alla console il testo va in UTF-16; altrove escono i byte come sono. n al massimo kPezzo.
 bool manda(const char* buf, std::size_t n) {
-  if (!uscita_console) return scrivi_tutto(uscita, buf, n);
+  if (!con.uscita_console) return scrivi_tutto(con.uscita, buf, n);
   wchar_t unita[DaUtf8::massimo(kPezzo)];
-  return scrivi_console(unita, da_utf8.converti(buf, n, unita));
+  return scrivi_console(unita, con.da_utf8.converti(buf, n, unita));
 }
 
-// Prima di un'attesa, di una pulizia o dell'uscita: il resto di una sequenza non arriva piu'
+// Prima di un'attesa, di una pulizia o dell'con.uscita: il resto di una sequenza non arriva piu'
 // in tempo, e i suoi byte si mostrano uno per uno invece di sparire.
 void mostra_sospesi() {
-  if (!uscita_console) return;
+  if (!con.uscita_console) return;
   wchar_t unita[DaUtf8::massimo(0)];
-  scrivi_console(unita, da_utf8.chiudi(unita));
+  scrivi_console(unita, con.da_utf8.chiudi(unita));
 }
 
 // Una riga (o parte) dalla console; falso alla fine. Ctrl-Z a inizio riga e' la fine, come
@@ -114,12 +125,13 @@ bool leggi_console() {
   wchar_t unita[kUnitaLette];
   do {
     DWORD lette = 0;
-    if (!ReadConsoleW(ingresso, unita, kUnitaLette, &lette, nullptr) || lette == 0) return false;
-    if (letto_a_capo && unita[0] == L'\x1a') return false;
-    letto_a_capo = unita[lette - 1] == L'\n';
-    letti_fine = verso_utf8.converti(unita, lette, letti_utf8);
-    letti_pos = 0;
-  } while (letti_fine == 0);  // solo un surrogato alto: la coppia si chiude alla prossima
+    if (!ReadConsoleW(con.ingresso, unita, kUnitaLette, &lette, nullptr) || lette == 0)
+      return false;
+    if (con.letto_a_capo && unita[0] == L'\x1a') return false;
+    con.letto_a_capo = unita[lette - 1] == L'\n';
+    con.letti_fine = con.verso_utf8.converti(unita, lette, con.letti_utf8);
+    con.letti_pos = 0;
+  } while (con.letti_fine == 0);  // solo un surrogato alto: la coppia si chiude alla prossima
   return true;
 }
 
@@ -127,27 +139,19 @@ void pulisci_console() {
   // La pulizia passa accanto al flusso: chi chiama ha gia' scritto quello che c'era prima.
   mostra_sospesi();
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(uscita, &info)) return;
+  if (!GetConsoleScreenBufferInfo(con.uscita, &info)) return;
   const DWORD celle = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   const COORD origine = {0, 0};
   DWORD fatte = 0;
-  FillConsoleOutputCharacterA(uscita, ' ', celle, origine, &fatte);
-  FillConsoleOutputAttribute(uscita, info.wAttributes, celle, origine, &fatte);
-  SetConsoleCursorPosition(uscita, origine);
+  FillConsoleOutputCharacterA(con.uscita, ' ', celle, origine, &fatte);
+  FillConsoleOutputAttribute(con.uscita, info.wAttributes, celle, origine, &fatte);
+  SetConsoleCursorPosition(con.uscita, origine);
 }
 
-// Il titolo della finestra trovato all'avvio, da rimettere tale e quale a ogni uscita. Un
-// titolo sta in meno di 64 KB.
-constexpr DWORD kTitolo = 32768;
-wchar_t titolo_trovato[kTitolo];
-bool titolo_letto = false;
-bool titolo_nostro = false;    // c'era un titolo, e si puo' rimettere com'era
-bool titolo_cambiato = false;  // ora il titolo e' quello del programma
-
 void rimetti_titolo() {
-  if (!titolo_cambiato) return;
-  titolo_cambiato = false;
-  SetConsoleTitleW(titolo_trovato);
+  if (!con.titolo_cambiato) return;
+  con.titolo_cambiato = false;
+  SetConsoleTitleW(con.titolo_trovato);
 }
 
 // Ctrl-C, Ctrl-Interr, la finestra chiusa: il titolo torna com'era, e poi il gestore del
@@ -158,13 +162,13 @@ BOOL WINAPI al_segnale(DWORD /*segnale*/) {
 }
 
 void leggi_titolo() {
-  titolo_letto = true;
-  const DWORD n = GetConsoleTitleW(titolo_trovato, kTitolo);
+  con.titolo_letto = true;
+  const DWORD n = GetConsoleTitleW(con.titolo_trovato, kTitolo);
   // Senza titolo (Wine a uno pseudo-terminale) o con uno che non si rileggerebbe intero, il
   // titolo non si tocca.
-  titolo_nostro = n > 0 && n < kTitolo - 1;
-  if (!titolo_nostro) return;
-  titolo_trovato[n] = L'\0';
+  con.titolo_nostro = n > 0 && n < kTitolo - 1;
+  if (!con.titolo_nostro) return;
+  con.titolo_trovato[n] = L'\0';
   SetConsoleCtrlHandler(al_segnale, TRUE);
 }
 
@@ -184,7 +188,7 @@ unsigned long processi_della_console() {
   return GetConsoleProcessList(elenco, 2);  // 0 se non riesce, il numero intero se sono di piu'
 }
 
-// Il tasto si legge da CONIN$: l'ingresso standard puo' essere gia' alla sua fine. Senza
+// Il tasto si legge da CONIN$: l'con.ingresso standard puo' essere gia' alla sua fine. Senza
 // invito scritto o tasto letto si chiude senza attendere.
 void attendi_prima_di_chiudere() {
   static const wchar_t kInvito[] = L"Premere un tasto per continuare . . . ";
@@ -210,16 +214,16 @@ void attendi_prima_di_chiudere() {
 }  // namespace
 
 Terminale terminale_avvia() {
-  ingresso = GetStdHandle(STD_INPUT_HANDLE);
-  uscita = GetStdHandle(STD_OUTPUT_HANDLE);
-  ingresso_console = e_console(ingresso);
-  uscita_console = e_console(uscita);
-  ingresso_tubo = !ingresso_console && GetFileType(ingresso) == FILE_TYPE_PIPE;
+  con.ingresso = GetStdHandle(STD_INPUT_HANDLE);
+  con.uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+  con.ingresso_console = e_console(con.ingresso);
+  con.uscita_console = e_console(con.uscita);
+  con.ingresso_tubo = !con.ingresso_console && GetFileType(con.ingresso) == FILE_TYPE_PIPE;
   (void)std::atexit(mostra_sospesi);
   Terminale t;
-  t.ingresso_tty = ingresso_console;
-  t.uscita_tty = uscita_console;
-  t.pulisce = uscita_console;
+  t.ingresso_tty = con.ingresso_console;
+  t.uscita_tty = con.uscita_console;
+  t.pulisce = con.uscita_console;
   t.codifica = codifica_da_tabella(GetConsoleOutputCP());
   return t;
 }
@@ -227,25 +231,25 @@ Terminale terminale_avvia() {
 bool terminale_ingresso_pronto() {
   // Un file non fa mai attendere, un tubo solo se e' vuoto; la console si tratta sempre
   // come se dovesse attendere, che e' il caso di ogni riga battuta.
-  if (ingresso_console) return false;
-  if (!ingresso_tubo) return true;
+  if (con.ingresso_console) return false;
+  if (!con.ingresso_tubo) return true;
   DWORD disponibili = 0;
-  if (!PeekNamedPipe(ingresso, nullptr, 0, nullptr, &disponibili, nullptr)) return true;
+  if (!PeekNamedPipe(con.ingresso, nullptr, 0, nullptr, &disponibili, nullptr)) return true;
   return disponibili > 0;
 }
 
 std::size_t terminale_leggi(char* buf, std::size_t n) {
-  if (ingresso_console) {
-    if (letti_pos == letti_fine && !leggi_console()) return 0;
-    const std::size_t k = std::min(n, letti_fine - letti_pos);
-    std::memcpy(buf, letti_utf8 + letti_pos, k);
-    letti_pos += k;
+  if (con.ingresso_console) {
+    if (con.letti_pos == con.letti_fine && !leggi_console()) return 0;
+    const std::size_t k = std::min(n, con.letti_fine - con.letti_pos);
+    std::memcpy(buf, con.letti_utf8 + con.letti_pos, k);
+    con.letti_pos += k;
     return k;
   }
   DWORD letti = 0;
   const DWORD chiesti = n > 65536 ? 65536 : static_cast<DWORD>(n);
-  // Un tubo chiuso da chi scrive, o un ingresso che non c'e', vale come la fine.
-  if (!ReadFile(ingresso, buf, chiesti, &letti, nullptr)) return 0;
+  // Un tubo chiuso da chi scrive, o un con.ingresso che non c'e', vale come la fine.
+  if (!ReadFile(con.ingresso, buf, chiesti, &letti, nullptr)) return 0;
   return letti;
 }
 
@@ -265,7 +269,7 @@ bool terminale_scrivi(const char* buf, std::size_t n) {
 }
 
 void terminale_scrivi_errore(const char* testo) {
-  // Alla console in UTF-16, come l'uscita: un nome con gli accenti si legge com'e'.
+  // Alla console in UTF-16, come l'con.uscita: un nome con gli accenti si legge com'e'.
   const HANDLE errore = GetStdHandle(STD_ERROR_HANDLE);
   if (e_console(errore)) {
     scrivi_utf8_alla_console(errore, testo, std::strlen(testo));
@@ -275,8 +279,8 @@ void terminale_scrivi_errore(const char* testo) {
 }
 
 void terminale_titolo(const char* scuola) {
-  if (!titolo_letto) leggi_titolo();
-  if (!titolo_nostro) return;
+  if (!con.titolo_letto) leggi_titolo();
+  if (!con.titolo_nostro) return;
   static const wchar_t kNome[] = L"registro";
   static const wchar_t kTrattino[] = L" - ";
   constexpr std::size_t kScuola = 256;  // piu' del nome piu' lungo che si accetta
@@ -290,12 +294,12 @@ void terminale_titolo(const char* scuola) {
     fine += verso.chiudi(fine);
   }
   *fine = L'\0';
-  titolo_cambiato = true;
+  con.titolo_cambiato = true;
   SetConsoleTitleW(titolo);
 }
 
 void terminale_congeda(int stato) {
-  const Congedo c = {processi_della_console(), ingresso_console, uscita_console,
+  const Congedo c = {processi_della_console(), con.ingresso_console, con.uscita_console,
                      stato == 0 ? Fine::normale : Fine::errore};
   if (attendere_prima_di_chiudere(c)) attendi_prima_di_chiudere();
   rimetti_titolo();
@@ -315,7 +319,7 @@ Attesa terminale_attendi_tasto() {
   mostra_sospesi();
   INPUT_RECORD r;
   DWORD letti = 0;
-  while (ReadConsoleInputA(ingresso, &r, 1, &letti) && letti == 1) {
+  while (ReadConsoleInputA(con.ingresso, &r, 1, &letti) && letti == 1) {
     if (tasto_premuto(r)) return Attesa::tasto;
   }
   return Attesa::fine;
