@@ -51,13 +51,14 @@ char leggi_carattere();
 /// Legge un intero. Falso se non era un numero (la riga e' gia' scartata) o se usciva da int.
 bool leggi_intero(int* valore);
 
-/// Scrive invito e legge una riga, che porta in NFC. Se ha al massimo massimo caratteri (uno
-/// zero vale uno) la mette in campo (cap byte) e restituisce vero; se no dice che e' troppo
-/// lunga e restituisce falso: campo non cambia e la riga e' gia' scartata.
-bool prova_riga(const char* invito, char* campo, std::size_t cap, std::size_t massimo);
+/// Legge una riga, che porta in NFC. Se ha al massimo massimo caratteri (uno zero vale uno)
+/// la mette in campo (cap byte) e restituisce vero; se no dice che e' troppo lunga e
+/// restituisce falso: campo non cambia e la riga e' gia' scartata.
+bool leggi_nel_campo(char* campo, std::size_t cap, std::size_t massimo);
 
-/// Come prova_riga, ma legge una parola; il resto della riga di una parola rifiutata va perso.
-bool prova_parola(const char* invito, char* campo, std::size_t cap, std::size_t massimo);
+/// Come leggi_nel_campo, ma legge una parola; il resto della riga di una parola rifiutata va
+/// perso.
+bool leggi_parola_nel_campo(char* campo, std::size_t cap, std::size_t massimo);
 
 /// Legge una riga, la porta in NFC e ne mette in campo (cap byte) al massimo i primi massimo
 /// caratteri. Se la riga si batte con la modifica, Tab la completa con i nomi dati.
@@ -70,15 +71,17 @@ void leggi_parola_tagliata(char* campo, std::size_t cap, std::size_t massimo);
 /// mette nel campo: un testo troppo lungo e' rifiutato, mai tagliato.
 template <std::size_t C>
 void chiedi_riga(const char* invito, testo<C>& campo) {
-  while (!prova_riga(invito, campo.c, sizeof campo.c, C)) {
-  }
+  do {
+    scrivi(invito);
+  } while (!leggi_nel_campo(campo.c, sizeof campo.c, C));
 }
 
 /// Come chiedi_riga, per una parola.
 template <std::size_t C>
 void chiedi_parola(const char* invito, testo<C>& campo) {
-  while (!prova_parola(invito, campo.c, sizeof campo.c, C)) {
-  }
+  do {
+    scrivi(invito);
+  } while (!leggi_parola_nel_campo(campo.c, sizeof campo.c, C));
 }
 
 /// leggi_riga_tagliata su un campo di testo.

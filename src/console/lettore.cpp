@@ -1,5 +1,6 @@
 #include "console/lettore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -12,13 +13,6 @@ bool spazio(int c) {
 
 bool cifra(int c) {
   return c >= '0' && c <= '9';
-}
-
-// Aggiunge c a dest se c'e' ancora posto per lui e per lo zero finale.
-bool aggiungi(char* dest, std::size_t cap, std::size_t* n, int c) {
-  if (*n + 1 >= cap) return false;
-  dest[(*n)++] = static_cast<char>(c);
-  return true;
 }
 
 // Il segno dell'ordine dei byte: U+FEFF in UTF-8.
@@ -82,30 +76,45 @@ void Lettore::scarta_resto_riga() {
 
 Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
   if (guarda() < 0) return Esito::fine;
-  std::size_t n = 0;
-  bool ci_sta = true;
-  for (int c = prendi(); c >= 0 && c != '\n'; c = prendi()) {
-    // Un "\r" davanti all'a capo, o all'ultima riga, fa parte dell'a capo di Windows.
-    if (c == '\r' && (guarda() == '\n' || guarda() < 0)) {
-      prendi();
+  std::size_t tutti = 0;  // i byte della riga, anche quelli che non ci stanno in dest
+  char ultimo = 0;        // l'ultimo byte della riga
+  // A pezzi: quello che e' gia' nel buffer, fino all'a capo, si copia in un colpo.
+  while (guarda() >= 0) {
+    const char* inizio = buf_ + pos_;
+    const std::size_t resto = fine_ - pos_;
+    const auto* a_capo = static_cast<const char*>(std::memchr(inizio, '\n', resto));
+    const std::size_t lunga = a_capo != nullptr ? static_cast<std::size_t>(a_capo - inizio) : resto;
+    const std::size_t presi = std::min(tutti, cap - 1);
+    std::memcpy(dest + presi, inizio, std::min(lunga, cap - 1 - presi));
+    if (lunga > 0) ultimo = inizio[lunga - 1];
+    tutti += lunga;
+    pos_ += lunga;
+    if (a_capo != nullptr) {
+      ++pos_;
       break;
     }
-    ci_sta = aggiungi(dest, cap, &n, c) && ci_sta;
   }
+  // Un "\r" davanti all'a capo, o alla fine dell'ultima riga, fa parte dell'a capo di Windows.
+  if (ultimo == '\r') --tutti;
+  const std::size_t n = std::min(tutti, cap - 1);
   dest[n] = '\0';
   lunghezza_ = n;
   inizio_riga_ = true;
-  return ci_sta ? Esito::ok : Esito::troppo_lungo;
+  return tutti < cap ? Esito::ok : Esito::troppo_lungo;
 }
 
 Lettore::Esito Lettore::parola(char* dest, std::size_t cap) {
   if (!salta_spazi()) return Esito::fine;
-  std::size_t n = 0;
-  bool ci_sta = true;
-  while (guarda() >= 0 && !spazio(guarda())) ci_sta = aggiungi(dest, cap, &n, prendi()) && ci_sta;
+  std::size_t tutti = 0;  // i byte della parola, anche quelli che non ci stanno in dest
+  for (int c = guarda(); c >= 0 && !spazio(c); c = guarda()) {
+    if (tutti + 1 < cap) dest[tutti] = static_cast<char>(c);
+    ++tutti;
+    prendi();
+  }
+  const std::size_t n = std::min(tutti, cap - 1);
   dest[n] = '\0';
   lunghezza_ = n;
-  return ci_sta ? Esito::ok : Esito::troppo_lungo;
+  return tutti < cap ? Esito::ok : Esito::troppo_lungo;
 }
 
 Lettore::Esito Lettore::carattere(char* dest) {

@@ -59,9 +59,11 @@ Esito salvo_fine(Esito e) {
 bool accetta(Esito e, Posti& p) {
   if (salvo_fine(e) == Esito::ok) {
     const std::size_t n = letture.lettore.lunghezza();
-    const std::size_t m = normalizza(p.grezzo, n, p.cap_grezzo);
+    // Un testo ASCII e' gia' in NFC, e ha un carattere per byte.
+    const bool ascii = tutto_ascii(p.grezzo, n);
+    const std::size_t m = ascii ? n : normalizza(p.grezzo, n, p.cap_grezzo);
     // kNonCiSta non e' mai minore di p.cap.
-    if (m < p.cap && conta_caratteri(p.grezzo, m) <= p.massimo) {
+    if (m < p.cap && (ascii ? m : conta_caratteri(p.grezzo, m)) <= p.massimo) {
       std::memcpy(p.campo, p.grezzo, m + 1);
       return true;
     }
@@ -76,8 +78,13 @@ bool accetta(Esito e, Posti& p) {
 // forma non ci sta, il testo resta com'e' arrivato.
 void taglia_nel_campo(Esito e, Posti& p) {
   salvo_fine(e);
-  (void)normalizza(p.grezzo, letture.lettore.lunghezza(), p.cap_grezzo);
-  const std::size_t k = std::min(taglia_caratteri(p.grezzo, p.massimo), p.cap - 1);
+  const std::size_t n = letture.lettore.lunghezza();
+  // Un testo ASCII e' gia' in NFC, e ha un carattere per byte.
+  const bool ascii = tutto_ascii(p.grezzo, n);
+  if (!ascii) (void)normalizza(p.grezzo, n, p.cap_grezzo);
+  const std::size_t caratteri =
+      ascii ? std::min(n, p.massimo) : taglia_caratteri(p.grezzo, p.massimo);
+  const std::size_t k = std::min(caratteri, p.cap - 1);
   std::memcpy(p.campo, p.grezzo, k);
   p.campo[k] = '\0';
 }
@@ -88,14 +95,12 @@ void scarta_resto_riga() {
   letture.lettore.scarta_resto_riga();
 }
 
-bool prova_riga(const char* invito, char* campo, std::size_t cap, std::size_t massimo) {
-  scrivi(invito);
+bool leggi_nel_campo(char* campo, std::size_t cap, std::size_t massimo) {
   Posti p(campo, cap, massimo);
   return accetta(letture.lettore.riga(p.grezzo, p.cap_grezzo), p);
 }
 
-bool prova_parola(const char* invito, char* campo, std::size_t cap, std::size_t massimo) {
-  scrivi(invito);
+bool leggi_parola_nel_campo(char* campo, std::size_t cap, std::size_t massimo) {
   Posti p(campo, cap, massimo);
   const bool ok = accetta(letture.lettore.parola(p.grezzo, p.cap_grezzo), p);
   if (!ok) letture.lettore.scarta_resto_riga();

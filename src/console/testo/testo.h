@@ -18,7 +18,8 @@ inline int confronta_testi(const char* a, const char* b) {
 
 /// Vero se le due stringhe sono uguali byte per byte.
 inline bool testi_uguali(const char* a, const char* b) {
-  return confronta_testi(a, b) == 0;
+  // Quasi sempre due nomi diversi lo sono gia' dal primo byte.
+  return a[0] == b[0] && confronta_testi(a, b) == 0;
 }
 
 /// Un elenco di nomi, dato come dati: n testi terminati da zero.

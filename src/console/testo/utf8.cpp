@@ -44,6 +44,11 @@ std::size_t conta_caratteri(const char* s) {
 std::size_t conta_caratteri(const char* s, std::size_t n) {
   std::size_t conta = 0;
   for (std::size_t k = 0; k < n; ++conta) {
+    // Un byte ASCII, zero compreso, e' un carattere: senza chiedere alla tabella.
+    if (static_cast<unsigned char>(s[k]) < 0x80) {
+      ++k;
+      continue;
+    }
     const std::size_t b = byte_del_carattere(s + k);
     k += b > 0 ? b : 1;  // uno zero e' un carattere; una sequenza si ferma allo zero finale
   }
@@ -51,10 +56,10 @@ std::size_t conta_caratteri(const char* s, std::size_t n) {
 }
 
 bool tutto_ascii(const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) {
-    if (static_cast<unsigned char>(s[k]) >= 0x80) return false;
-  }
-  return true;
+  // Senza uscite a meta': il compilatore guarda piu' byte per istruzione.
+  unsigned char tutti = 0;
+  for (std::size_t k = 0; k < n; ++k) tutti |= static_cast<unsigned char>(s[k]);
+  return tutti < 0x80;
 }
 
 std::size_t taglia_caratteri(char* s, std::size_t massimo) {

@@ -19,7 +19,10 @@ struct Stato {
   bool tieni = false;          // si tiene copia della schermata, per ridisegnarla
   bool visibile = false;       // i controlli nei testi del registro si mostrano visibili
   Codifica codifica;           // quella del terminale, per riconoscere i controlli
-  bool video = false;          // l'uscita e' un video che si sa pulire
+  // Come si pulisce: questi byte nell'uscita (un salto pagina dove non c'e' un video), o
+  // nullptr per la chiamata del sistema.
+  const char* pulizia = "\f";
+  std::size_t lunghezza_pulizia = 1;
 };
 Stato uscita;
 
@@ -29,6 +32,38 @@ Stato uscita;
   terminale_congeda(1);
   // Quello che resta non si potra' mai scrivere: si esce subito, senza altre chiusure.
   std::_Exit(1);
+}
+
+// Un pezzo che non ci sta riempie il buffer, che va a video, e si continua con il resto.
+// Fuori linea: la copia di ogni altro pezzo resta di poche istruzioni.
+[[gnu::noinline]] void scrivi_a_pezzi(const char* testo, std::size_t n) {
+  while (n > 0) {
+    const std::size_t k = std::min(n, sizeof uscita.byte - uscita.usati);
+    std::memcpy(uscita.byte + uscita.usati, testo, k);
+    uscita.usati += k;
+    if (uscita.usati == sizeof uscita.byte) svuota_uscita();
+    testo += k;
+    n -= k;
+  }
+}
+
+// A un terminale: ogni controllo nella sua forma visibile. Fuori linea, perche' lontano da
+// un terminale scrivi_visibile resti di poche istruzioni.
+[[gnu::noinline]] void scrivi_con_controlli_visibili(const char* testo) {
+  const char* inizio = testo;
+  for (const char* p = testo; *p != '\0';) {
+    const std::size_t n = controllo_in(p, uscita.codifica);
+    if (n == 0) {
+      ++p;
+      continue;
+    }
+    scrivi(inizio, static_cast<std::size_t>(p - inizio));
+    char forma[3];
+    scrivi(forma, forma_visibile(p, n, forma));
+    p += n;
+    inizio = p;
+  }
+  scrivi(inizio);
 }
 
 void copia_in_schermata(const char* testo, std::size_t n) {
@@ -48,9 +83,8 @@ void copia_invito(const char* testo, std::size_t n, bool a_capo) {
 }
 
 void pulisci(bool nuova) {
-  const char* sequenza = uscita.video ? terminale_pulizia() : "\f";
-  if (sequenza != nullptr) {
-    scrivi(sequenza);
+  if (uscita.pulizia != nullptr) {
+    scrivi(uscita.pulizia, uscita.lunghezza_pulizia);
   } else {
     // La pulizia e' una chiamata del sistema: prima va a video quello che c'e'.
     svuota_uscita();
@@ -77,22 +111,20 @@ void ridisegna(bool con_invito) {
 void uscita_avvia(const Terminale& t) {
   uscita.visibile = t.uscita_tty;
   uscita.codifica = t.codifica;
-  uscita.video = t.pulisce;
+  uscita.pulizia = t.pulisce ? terminale_pulizia() : "\f";
+  uscita.lunghezza_pulizia = uscita.pulizia != nullptr ? std::strlen(uscita.pulizia) : 0;
 }
 
 void scrivi(const char* testo, std::size_t n) {
-  while (n > 0) {
-    if (uscita.usati == sizeof uscita.byte) svuota_uscita();
-    const std::size_t k = std::min(n, sizeof uscita.byte - uscita.usati);
-    std::memcpy(uscita.byte + uscita.usati, testo, k);
-    uscita.usati += k;
-    testo += k;
-    n -= k;
+  if (n > sizeof uscita.byte - uscita.usati) {
+    scrivi_a_pezzi(testo, n);
+    return;
   }
-}
-
-void scrivi(const char* testo) {
-  scrivi(testo, std::strlen(testo));
+  // Il conto prima della copia: cosi' la copia e' l'ultima cosa da fare. Il posto e' gia'
+  // controllato qui sopra: std::copy_n non lo ricontrolla.
+  char* const dove = uscita.byte + uscita.usati;
+  uscita.usati += n;
+  std::copy_n(testo, n, dove);
 }
 
 void scrivi_numero(int n) {
@@ -112,20 +144,7 @@ void scrivi_visibile(const char* testo) {
     scrivi(testo);
     return;
   }
-  const char* inizio = testo;
-  for (const char* p = testo; *p != '\0';) {
-    const std::size_t n = controllo_in(p, uscita.codifica);
-    if (n == 0) {
-      ++p;
-      continue;
-    }
-    scrivi(inizio, static_cast<std::size_t>(p - inizio));
-    char forma[3];
-    scrivi(forma, forma_visibile(p, n, forma));
-    p += n;
-    inizio = p;
-  }
-  scrivi(inizio);
+  scrivi_con_controlli_visibili(testo);
 }
 
 void svuota_uscita() {

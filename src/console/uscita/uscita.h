@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 struct Terminale;
 
@@ -18,8 +19,11 @@ void uscita_avvia(const Terminale& t);
 /// prima se il buffer si riempie.
 void scrivi(const char* testo, std::size_t n);
 
-/// Aggiunge all'uscita un testo terminato da zero, fino allo zero.
-void scrivi(const char* testo);
+/// Aggiunge all'uscita un testo terminato da zero, fino allo zero. In linea perche' la
+/// lunghezza di un testo scritto nel codice la conti il compilatore.
+inline void scrivi(const char* testo) {
+  scrivi(testo, std::strlen(testo));
+}
 
 /// Aggiunge un intero da 0 in su in decimale, senza zeri davanti ne' larghezza fissa.
 void scrivi_numero(int n);
