@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+
+#include "casi_test.h"
 
 namespace {
 
@@ -26,11 +29,16 @@ std::size_t da_stringa(char* buf, std::size_t n, void* contesto) {
 
 using Esito = Lettore::Esito;
 
-// Ogni prova gira due volte: tutto in un pezzo e un byte alla volta.
-class LettoreTest : public ::testing::TestWithParam<std::size_t> {
+// Ogni prova gira tre volte: tutto in un pezzo, un byte alla volta e a pezzi di tre byte.
+const std::size_t kPassi[] = {1024, 1, 3};
+
+// La fonte e il lettore delle prove; il passo viene dal parametro di ciascuna.
+class ConLettore : public ::testing::Test {
  protected:
+  virtual std::size_t passo() const = 0;
+
   Lettore& con(const std::string& dati) {
-    fonte_ = Fonte{dati, GetParam()};
+    fonte_ = Fonte{dati, passo()};
     lettore_ = Lettore(da_stringa, &fonte_);
     return lettore_;
   }
@@ -42,6 +50,11 @@ class LettoreTest : public ::testing::TestWithParam<std::size_t> {
 
   Fonte fonte_;
   Lettore lettore_{da_stringa, &fonte_};
+};
+
+class LettoreTest : public ConLettore, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  std::size_t passo() const override { return GetParam(); }
 };
 
 TEST_P(LettoreTest, RigaTieneTuttoTranneLAcapo) {
@@ -137,28 +150,64 @@ TEST_P(LettoreTest, LaLunghezzaContaAncheDopoLoZero) {
   EXPECT_EQ(lettore_.lunghezza(), 7u);  // quello che ci sta
 }
 
+// Una riga di una tabella, con ciascuno dei passi.
+template <typename Caso>
+class ConLettoreEPasso : public ConLettore,
+                         public ::testing::WithParamInterface<std::tuple<std::size_t, Caso>> {
+ protected:
+  std::size_t passo() const override { return std::get<0>(this->GetParam()); }
+  const Caso& caso() const { return std::get<1>(this->GetParam()); }
+};
+
+// Il nome della riga e poi il passo.
+struct NomeEPasso {
+  template <typename Caso>
+  std::string operator()(
+      const ::testing::TestParamInfo<std::tuple<std::size_t, Caso>>& info) const {
+    return nome_da(std::get<1>(info.param).nome) + "_passo_" +
+           std::to_string(std::get<0>(info.param));
+  }
+};
+
+struct CasoSegno {
+  std::string dati;
+  std::string prima;  // la prima riga letta
+  const char* nome;
+};
+
+void PrintTo(const CasoSegno& c, std::ostream* os) {
+  *os << in_una_riga(c.dati);
+}
+
+const CasoSegno kSegni[] = {
+    {"\xef\xbb\xbfLiceo\n", "Liceo", "in_testa"},
+    {"\xef\xbb\xbf\n", "", "in_testa_a_una_riga_vuota"},
+    {"\xef\xbb\xbf\xef\xbb\xbfLiceo\n", "\xef\xbb\xbfLiceo", "due_volte"},  // il secondo e' testo
+    {"\xef\xbbLiceo\n", "\xef\xbbLiceo", "a_meta"},  // un segno a meta' e' testo
+    {"\xef\xbb", "\xef\xbb", "a_meta_alla_fine"},    // e anche alla fine
+    {"\xef", "\xef", "un_byte_alla_fine"},
+    {"Lic\xef\xbb\xbf"
+     "eo\n",
+     "Lic\xef\xbb\xbf"
+     "eo",
+     "in_mezzo"},  // in mezzo e' testo
+};
+
 // Il segno EF BB BF si salta solo se sono i primi tre byte dell'ingresso, anche quando la
 // fonte li da' uno alla volta.
-TEST_P(LettoreTest, IlSegnoInTestaNonETesto) {
-  const struct {
-    std::string dati;
-    std::string prima;  // la prima riga letta
-  } casi[] = {
-      {"\xef\xbb\xbfLiceo\n", "Liceo"},
-      {"\xef\xbb\xbf\n", ""},
-      {"\xef\xbb\xbf\xef\xbb\xbfLiceo\n", "\xef\xbb\xbfLiceo"},  // il secondo e' testo
-      {"\xef\xbbLiceo\n", "\xef\xbbLiceo"},                      // un segno a meta' e' testo
-      {"\xef\xbb", "\xef\xbb"},                                  // e anche alla fine
-      {"\xef", "\xef"},
-      {"Lic\xef\xbb\xbf"
-       "eo\n",
-       "Lic\xef\xbb\xbf"
-       "eo"},  // in mezzo e' testo
-  };
-  for (const auto& c : casi) {
-    con(c.dati);
-    EXPECT_EQ(riga(20), c.prima) << c.dati;
-  }
+class LettoreSegno : public ConLettoreEPasso<CasoSegno> {};
+
+TEST_P(LettoreSegno, IlSegnoInTestaNonETesto) {
+  con(caso().dati);
+  EXPECT_EQ(riga(20), caso().prima) << caso().dati;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreSegno,
+                         ::testing::Combine(::testing::ValuesIn(kPassi),
+                                            ::testing::ValuesIn(kSegni)),
+                         NomeEPasso());
+
+TEST_P(LettoreTest, IlSegnoDaSoloEInUnaRigaDopoLaPrima) {
   con("\xef\xbb\xbf");
   char b[4];
   EXPECT_EQ(lettore_.riga(b, sizeof b), Esito::fine);  // solo il segno: l'ingresso e' vuoto
@@ -181,35 +230,47 @@ struct CasoIntero {
   Esito esito;
   int valore;         // se ok
   const char* resto;  // la riga che resta in attesa dopo la lettura
+  const char* nome;
 };
 
-TEST_P(LettoreTest, Intero) {
-  const CasoIntero casi[] = {
-      {"3\nx\n", Esito::ok, 3, ""},
-      {"\n  -12 alunni\nx\n", Esito::ok, -12, " alunni"},
-      {"+7\n", Esito::ok, 7, ""},
-      {"007x\n", Esito::ok, 7, "x"},
-      {"2147483647\n", Esito::ok, 2147483647, ""},
-      {"-2147483648\n", Esito::ok, -2147483647 - 1, ""},
-      {"2147483648\n", Esito::fuori_intervallo, 0, ""},
-      {"4294967297 z\n", Esito::fuori_intervallo, 0, " z"},
-      {"-99999999999999999999999\n", Esito::fuori_intervallo, 0, ""},
-      {"tre 3\nx\n", Esito::non_numero, 0, "x"},
-      {"- 5\nx\n", Esito::non_numero, 0, "x"},
-      {"+\nx\n", Esito::non_numero, 0, "x"},
-      {"12:\n", Esito::ok, 12, ":"},
-      {"/5\nx\n", Esito::non_numero, 0, "x"},
-  };
-  for (const auto& c : casi) {
-    con(c.ingresso);
-    int v = 0;
-    EXPECT_EQ(lettore_.intero(&v), c.esito) << c.ingresso;
-    if (c.esito == Esito::ok) {
-      EXPECT_EQ(v, c.valore) << c.ingresso;
-    }
-    EXPECT_EQ(riga(40), c.resto) << c.ingresso;
-  }
+void PrintTo(const CasoIntero& c, std::ostream* os) {
+  *os << in_una_riga(c.ingresso);
 }
+
+const CasoIntero kInteri[] = {
+    {"3\nx\n", Esito::ok, 3, "", "una_cifra"},
+    {"\n  -12 alunni\nx\n", Esito::ok, -12, " alunni", "negativo_dopo_una_riga_vuota"},
+    {"+7\n", Esito::ok, 7, "", "col_piu"},
+    {"007x\n", Esito::ok, 7, "x", "zeri_davanti"},
+    {"2147483647\n", Esito::ok, 2147483647, "", "il_massimo"},
+    {"-2147483648\n", Esito::ok, -2147483647 - 1, "", "il_minimo"},
+    {"2147483648\n", Esito::fuori_intervallo, 0, "", "uno_oltre_il_massimo"},
+    {"4294967297 z\n", Esito::fuori_intervallo, 0, " z", "oltre_i_32_bit"},
+    {"-99999999999999999999999\n", Esito::fuori_intervallo, 0, "", "negativo_lunghissimo"},
+    {"tre 3\nx\n", Esito::non_numero, 0, "x", "una_parola"},
+    {"- 5\nx\n", Esito::non_numero, 0, "x", "meno_staccato"},
+    {"+\nx\n", Esito::non_numero, 0, "x", "solo_il_piu"},
+    {"12:\n", Esito::ok, 12, ":", "due_punti_dopo"},
+    {"/5\nx\n", Esito::non_numero, 0, "x", "barra_davanti"},
+};
+
+class LettoreIntero : public ConLettoreEPasso<CasoIntero> {};
+
+TEST_P(LettoreIntero, Intero) {
+  const CasoIntero& c = caso();
+  con(c.ingresso);
+  int v = 0;
+  EXPECT_EQ(lettore_.intero(&v), c.esito) << c.ingresso;
+  if (c.esito == Esito::ok) {
+    EXPECT_EQ(v, c.valore) << c.ingresso;
+  }
+  EXPECT_EQ(riga(40), c.resto) << c.ingresso;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreIntero,
+                         ::testing::Combine(::testing::ValuesIn(kPassi),
+                                            ::testing::ValuesIn(kInteri)),
+                         NomeEPasso());
 
 TEST_P(LettoreTest, InteroAllaFine) {
   con("  \n\n");
@@ -239,7 +300,10 @@ TEST_P(LettoreTest, ScartaAncheIlRitornoCarrello) {
   EXPECT_EQ(riga(20), "Rossi");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::Values(1024, 1, 3));
+INSTANTIATE_TEST_SUITE_P(Pezzi, LettoreTest, ::testing::ValuesIn(kPassi),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::to_string(info.param);
+                         });
 
 // Una fonte che da' una riga e poi non si legge piu'.
 std::size_t guasta(char* buf, std::size_t n, void* contesto) {

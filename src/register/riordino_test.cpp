@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "casi_test.h"
 #include "register/registro.h"
 
 namespace {
@@ -44,43 +45,51 @@ std::string ordine() {
 }
 
 struct Caso {
-  const char* nome;
+  const char* nome;  // anche il nome della prova
   std::vector<Persona> inserite;
   const char* atteso;
 };
 
-TEST(Riordino, Ordine) {
-  const Caso casi[] = {
-      {"cognomi",
-       {{"Conti", "a", "1"}, {"Abate", "b", "2"}, {"Bruno", "c", "3"}},
-       "Abate,b,2;Bruno,c,3;Conti,a,1;"},
-      {"nomi a cognome uguale",
-       {{"Rossi", "Ugo", "1"}, {"Rossi", "Anna", "2"}, {"Neri", "Zoe", "3"}},
-       "Neri,Zoe,3;Rossi,Anna,2;Rossi,Ugo,1;"},
-      {"uguali restano in ordine",
-       {{"Verdi", "Lia", "3A"},
-        {"Bassi", "Eva", "1"},
-        {"Verdi", "Lia", "1B"},
-        {"Verdi", "Lia", "2C"}},
-       "Bassi,Eva,1;Verdi,Lia,3A;Verdi,Lia,1B;Verdi,Lia,2C;"},
-      {"maiuscole prima",
-       {{"abate", "x", "1"}, {"Zorzi", "x", "2"}, {"ZORZI", "x", "3"}},
-       "ZORZI,x,3;Zorzi,x,2;abate,x,1;"},
-      {"prefisso prima",
-       {{"Rossini", "x", "1"}, {"Rossi", "x", "2"}, {"Ross", "x", "3"}},
-       "Ross,x,3;Rossi,x,2;Rossini,x,1;"},
-      {"spazio iniziale e byte alti",
-       {{"\xc3\x88rcole", "x", "1"}, {" Zeta", "x", "2"}, {"Abe", "x", "3"}},
-       " Zeta,x,2;Abe,x,3;\xc3\x88rcole,x,1;"},
-      {"una sola", {{"Solo", "x", "1"}}, "Solo,x,1;"},
-      {"nessuna", {}, ""},
-  };
-  for (const auto& c : casi) {
-    carica(c.inserite);
-    riordino();
-    EXPECT_EQ(ordine(), c.atteso) << c.nome;
-  }
+void PrintTo(const Caso& c, std::ostream* os) {
+  *os << in_una_riga(c.nome);
 }
+
+const Caso kCasi[] = {
+    {"cognomi",
+     {{"Conti", "a", "1"}, {"Abate", "b", "2"}, {"Bruno", "c", "3"}},
+     "Abate,b,2;Bruno,c,3;Conti,a,1;"},
+    {"nomi a cognome uguale",
+     {{"Rossi", "Ugo", "1"}, {"Rossi", "Anna", "2"}, {"Neri", "Zoe", "3"}},
+     "Neri,Zoe,3;Rossi,Anna,2;Rossi,Ugo,1;"},
+    {"uguali restano in ordine",
+     {{"Verdi", "Lia", "3A"},
+      {"Bassi", "Eva", "1"},
+      {"Verdi", "Lia", "1B"},
+      {"Verdi", "Lia", "2C"}},
+     "Bassi,Eva,1;Verdi,Lia,3A;Verdi,Lia,1B;Verdi,Lia,2C;"},
+    {"maiuscole prima",
+     {{"abate", "x", "1"}, {"Zorzi", "x", "2"}, {"ZORZI", "x", "3"}},
+     "ZORZI,x,3;Zorzi,x,2;abate,x,1;"},
+    {"prefisso prima",
+     {{"Rossini", "x", "1"}, {"Rossi", "x", "2"}, {"Ross", "x", "3"}},
+     "Ross,x,3;Rossi,x,2;Rossini,x,1;"},
+    {"spazio iniziale e byte alti",
+     {{"\xc3\x88rcole", "x", "1"}, {" Zeta", "x", "2"}, {"Abe", "x", "3"}},
+     " Zeta,x,2;Abe,x,3;\xc3\x88rcole,x,1;"},
+    {"una sola", {{"Solo", "x", "1"}}, "Solo,x,1;"},
+    {"nessuna", {}, ""},
+};
+
+class RiordinoCasi : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(RiordinoCasi, Ordine) {
+  const Caso& c = GetParam();
+  carica(c.inserite);
+  riordino();
+  EXPECT_EQ(ordine(), c.atteso) << c.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, RiordinoCasi, ::testing::ValuesIn(kCasi), NomeDa<&Caso::nome>());
 
 TEST(Riordino, VentiAllIncontrarioENonToccaIlResto) {
   std::vector<Persona> elenco;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "casi_test.h"
+
 namespace {
 
 // Nelle prove un byte fuori sequenza si riconosce subito: U+F000 piu' il byte.
@@ -39,65 +41,80 @@ std::string verso_utf8(VersoUtf8& v, const std::u16string& u) {
 struct Caso {
   std::string utf8;
   std::u16string utf16;
+  const char* nome;
 };
+
+void PrintTo(const Caso& c, std::ostream* os) {
+  *os << in_una_riga(c.utf8);
+}
 
 // Sequenze ben formate: la conversione e' la stessa nei due versi.
 const Caso kBenFormati[] = {
-    {"Rossi", u"Rossi"},
-    {"Cant\xc3\xb9", u"Cant\u00f9"},
-    {"Niccol\xc3\xb2 \xc3\x80", u"Niccol\u00f2 \u00c0"},
-    {"\xe2\x82\xac 5", u"\u20ac 5"},
-    {"\xef\xbf\xbd\xed\x9f\xbf\xee\x80\x80", u"\ufffd\ud7ff\ue000"},
-    {"\xf0\x9f\x98\x80!", u"\U0001F600!"},
-    {"\xf4\x8f\xbf\xbf\xf0\x90\x80\x80", u"\U0010FFFF\U00010000"},
-    {"\r\n", u"\r\n"},
+    {"Rossi", u"Rossi", "ASCII"},
+    {"Cant\xc3\xb9", u"Cant\u00f9", "u_accentata"},
+    {"Niccol\xc3\xb2 \xc3\x80", u"Niccol\u00f2 \u00c0", "due_accenti"},
+    {"\xe2\x82\xac 5", u"\u20ac 5", "euro"},
+    {"\xef\xbf\xbd\xed\x9f\xbf\xee\x80\x80", u"\ufffd\ud7ff\ue000", "intorno_ai_surrogati"},
+    {"\xf0\x9f\x98\x80!", u"\U0001F600!", "una_coppia"},
+    {"\xf4\x8f\xbf\xbf\xf0\x90\x80\x80", u"\U0010FFFF\U00010000",
+     "la_coppia_piu_alta_e_la_piu_bassa"},
+    {"\r\n", u"\r\n", "ritorno_e_a_capo"},
     // I confini fra le lunghezze, da una parte e dall'altra.
-    {"\x7f\xc2\x80\xdf\xbf", u"\u007f\u0080\u07ff"},
-    {"\xe0\xa0\x80\xe1\x80\x80\xef\xbf\xbf", u"\u0800\u1000\uffff"},
-    {"\xf1\x80\x80\x80\xf3\xbf\xbf\xbf", u"\U00040000\U000FFFFF"},
+    {"\x7f\xc2\x80\xdf\xbf", u"\u007f\u0080\u07ff", "confini_di_due_byte"},
+    {"\xe0\xa0\x80\xe1\x80\x80\xef\xbf\xbf", u"\u0800\u1000\uffff", "confini_di_tre_byte"},
+    {"\xf1\x80\x80\x80\xf3\xbf\xbf\xbf", u"\U00040000\U000FFFFF", "confini_di_quattro_byte"},
 };
 
-TEST(DaUtf8, SequenzeBenFormateInOgniTaglio) {
-  for (const auto& c : kBenFormati) {
-    for (std::size_t t = 0; t <= c.utf8.size(); ++t) {
-      DaUtf8 d(segnato);
-      std::u16string u = da_utf8(d, c.utf8.substr(0, t));
-      u += da_utf8(d, c.utf8.substr(t));
-      EXPECT_EQ(u, c.utf16) << c.utf8 << " tagliato a " << t;
-      EXPECT_EQ(chiudi(d), u"") << c.utf8;
-    }
+class DaUtf8BenFormati : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(DaUtf8BenFormati, SequenzeBenFormateInOgniTaglio) {
+  const Caso& c = GetParam();
+  for (std::size_t t = 0; t <= c.utf8.size(); ++t) {
+    DaUtf8 d(segnato);
+    std::u16string u = da_utf8(d, c.utf8.substr(0, t));
+    u += da_utf8(d, c.utf8.substr(t));
+    EXPECT_EQ(u, c.utf16) << c.utf8 << " tagliato a " << t;
+    EXPECT_EQ(chiudi(d), u"") << c.utf8;
   }
 }
 
-TEST(DaUtf8, ByteFuoriSequenzaUnoPerUno) {
-  const Caso casi[] = {
-      {"\x80", u"\uf080"},                                // seguito senza inizio
-      {"Cant\xf9\n", u"Cant\uf0f9\n"},                    // 1252: non comincia nulla
-      {"Niccol\xf2\n", u"Niccol\uf0f2\n"},                // 1252: inizio interrotto
-      {"\xc0\xaf\xc1\xbf", u"\uf0c0\uf0af\uf0c1\uf0bf"},  // forme troppo lunghe
-      {"\xe0\x80\x80", u"\uf0e0\uf080\uf080"},
-      {"\xed\xa0\x80", u"\uf0ed\uf0a0\uf080"},            // un surrogato in UTF-8
-      {"\xf4\x90\x80\x80", u"\uf0f4\uf090\uf080\uf080"},  // oltre U+10FFFF
-      {"\xf5\xff", u"\uf0f5\uf0ff"},
-      {"\xe2\x82x", u"\uf0e2\uf082x"},              // troncata prima di un altro byte
-      {"\xe2\x82\xc3\xb9", u"\uf0e2\uf082\u00f9"},  // e una sequenza dopo
-      {"\xf0\x9f\x98\xc3", u"\uf0f0\uf09f\uf098"},  // l'ultima attende
-  };
-  for (const auto& c : casi) {
-    for (std::size_t t = 0; t <= c.utf8.size(); ++t) {
-      DaUtf8 d(segnato);
-      std::u16string u = da_utf8(d, c.utf8.substr(0, t));
-      u += da_utf8(d, c.utf8.substr(t));
-      EXPECT_EQ(u, c.utf16) << "caso " << &c - casi << " tagliato a " << t;
-    }
+INSTANTIATE_TEST_SUITE_P(Righe, DaUtf8BenFormati, ::testing::ValuesIn(kBenFormati),
+                         NomeDa<&Caso::nome>());
+
+const Caso kFuoriSequenza[] = {
+    {"\x80", u"\uf080", "seguito_senza_inizio"},
+    {"Cant\xf9\n", u"Cant\uf0f9\n", "CP1252_non_comincia_nulla"},
+    {"Niccol\xf2\n", u"Niccol\uf0f2\n", "CP1252_inizio_interrotto"},
+    {"\xc0\xaf\xc1\xbf", u"\uf0c0\uf0af\uf0c1\uf0bf", "forme_troppo_lunghe"},
+    {"\xe0\x80\x80", u"\uf0e0\uf080\uf080", "troppo_lunga_a_tre_byte"},
+    {"\xed\xa0\x80", u"\uf0ed\uf0a0\uf080", "surrogato_in_UTF_8"},
+    {"\xf4\x90\x80\x80", u"\uf0f4\uf090\uf080\uf080", "oltre_U_10FFFF"},
+    {"\xf5\xff", u"\uf0f5\uf0ff", "F5_FF"},
+    {"\xe2\x82x", u"\uf0e2\uf082x", "troncata_prima_di_un_altro_byte"},
+    {"\xe2\x82\xc3\xb9", u"\uf0e2\uf082\u00f9", "troncata_prima_di_una_sequenza"},
+    {"\xf0\x9f\x98\xc3", u"\uf0f0\uf09f\uf098", "l_ultima_attende"},
+};
+
+class DaUtf8FuoriSequenza : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(DaUtf8FuoriSequenza, ByteFuoriSequenzaUnoPerUno) {
+  const Caso& c = GetParam();
+  for (std::size_t t = 0; t <= c.utf8.size(); ++t) {
+    DaUtf8 d(segnato);
+    std::u16string u = da_utf8(d, c.utf8.substr(0, t));
+    u += da_utf8(d, c.utf8.substr(t));
+    EXPECT_EQ(u, c.utf16) << c.nome << " tagliato a " << t;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Righe, DaUtf8FuoriSequenza, ::testing::ValuesIn(kFuoriSequenza),
+                         NomeDa<&Caso::nome>());
 
 TEST(DaUtf8, ChiudereMostraCiOCheAttende) {
   const Caso casi[] = {
-      {"a\xc3", u"a\uf0c3"},
-      {"\xe2\x82", u"\uf0e2\uf082"},
-      {"\xf0\x9f\x98", u"\uf0f0\uf09f\uf098"},
+      {"a\xc3", u"a\uf0c3", "due_byte"},
+      {"\xe2\x82", u"\uf0e2\uf082", "tre_byte"},
+      {"\xf0\x9f\x98", u"\uf0f0\uf09f\uf098", "quattro_byte"},
   };
   for (const auto& c : casi) {
     DaUtf8 d(segnato);
@@ -108,34 +125,44 @@ TEST(DaUtf8, ChiudereMostraCiOCheAttende) {
   }
 }
 
-TEST(VersoUtf8, OgniTaglioTieneLeCoppieIntere) {
-  for (const auto& c : kBenFormati) {
-    for (std::size_t t = 0; t <= c.utf16.size(); ++t) {
-      VersoUtf8 v;
-      std::string b = verso_utf8(v, c.utf16.substr(0, t));
-      b += verso_utf8(v, c.utf16.substr(t));
-      EXPECT_EQ(b, c.utf8) << c.utf8 << " tagliato a " << t;
-    }
+class VersoUtf8BenFormati : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(VersoUtf8BenFormati, OgniTaglioTieneLeCoppieIntere) {
+  const Caso& c = GetParam();
+  for (std::size_t t = 0; t <= c.utf16.size(); ++t) {
+    VersoUtf8 v;
+    std::string b = verso_utf8(v, c.utf16.substr(0, t));
+    b += verso_utf8(v, c.utf16.substr(t));
+    EXPECT_EQ(b, c.utf8) << c.utf8 << " tagliato a " << t;
   }
 }
 
-TEST(VersoUtf8, SurrogatiSpaiatiDiventanoIlSostituto) {
-  const Caso casi[] = {
-      {"\xef\xbf\xbd"
-       "a",
-       u"\xd83d"
-       u"a"},
-      {"a\xef\xbf\xbd", u"a\xde00"},
-      {"\xef\xbf\xbd\xf0\x9f\x98\x80", u"\xd83d\xd83d\xde00"},
-      {"\xef\xbf\xbd\xef\xbf\xbd", u"\xde00\xde00"},
-      {"\xef\xbf\xbd\xef\xbf\xbd", u"\xdc00\xdc00"},            // il primo basso non e' alto
-      {"\xef\xbf\xbd\xf4\x8f\xbf\xbf", u"\xdbff\xdbff\xdfff"},  // l'ultimo alto non e' basso
-  };
-  for (const auto& c : casi) {
-    VersoUtf8 v;
-    EXPECT_EQ(verso_utf8(v, c.utf16), c.utf8) << "caso " << &c - casi;
-  }
+INSTANTIATE_TEST_SUITE_P(Righe, VersoUtf8BenFormati, ::testing::ValuesIn(kBenFormati),
+                         NomeDa<&Caso::nome>());
+
+const Caso kSpaiati[] = {
+    {"\xef\xbf\xbd"
+     "a",
+     u"\xd83d"
+     u"a",
+     "alto_e_poi_una_lettera"},
+    {"a\xef\xbf\xbd", u"a\xde00", "basso_dopo_una_lettera"},
+    {"\xef\xbf\xbd\xf0\x9f\x98\x80", u"\xd83d\xd83d\xde00", "alto_prima_di_una_coppia"},
+    {"\xef\xbf\xbd\xef\xbf\xbd", u"\xde00\xde00", "due_bassi"},
+    {"\xef\xbf\xbd\xef\xbf\xbd", u"\xdc00\xdc00", "il_primo_basso_non_e_alto"},
+    {"\xef\xbf\xbd\xf4\x8f\xbf\xbf", u"\xdbff\xdbff\xdfff", "l_ultimo_alto_non_e_basso"},
+};
+
+class VersoUtf8Spaiati : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(VersoUtf8Spaiati, SurrogatiSpaiatiDiventanoIlSostituto) {
+  const Caso& c = GetParam();
+  VersoUtf8 v;
+  EXPECT_EQ(verso_utf8(v, c.utf16), c.utf8) << c.nome;
 }
+
+INSTANTIATE_TEST_SUITE_P(Righe, VersoUtf8Spaiati, ::testing::ValuesIn(kSpaiati),
+                         NomeDa<&Caso::nome>());
 
 TEST(VersoUtf8, UnSurrogatoAltoInFondoAttende) {
   VersoUtf8 v;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "casi_test.h"
 #include "console/testo/testo.h"
 
 namespace {
@@ -12,23 +13,41 @@ struct CasoConfronto {
   const char* a;
   const char* b;
   int segno;  // -1, 0, +1
+  const char* nome;
 };
+
+void PrintTo(const CasoConfronto& c, std::ostream* os) {
+  *os << in_una_riga(c.a) << " e " << in_una_riga(c.b);
+}
 
 int segno(int v) {
   return (v > 0) - (v < 0);
 }
 
-TEST(ConfrontaTesti, OrdineDeiByteSenzaSegno) {
-  const CasoConfronto casi[] = {
-      {"Bianchi", "Bianchi", 0}, {"Abate", "Bruno", -1}, {"Zeta", "alfa", -1},
-      {"Rossi", "rossi", -1},    {"Ros", "Rossi", -1},   {"Rossi", "Ros", 1},
-      {" Verdi", "Abate", -1},   {"", "A", -1},          {"", "", 0},
-      {"\xe8", "z", 1},          {"z", "\xc3\xa8", -1},  {"Neri\x01", "Neri", 1},
-  };
-  for (const auto& c : casi) {
-    EXPECT_EQ(segno(confronta_testi(c.a, c.b)), c.segno) << '"' << c.a << "\" vs \"" << c.b << '"';
-  }
+const CasoConfronto kConfronti[] = {
+    {"Bianchi", "Bianchi", 0, "uguali"},
+    {"Abate", "Bruno", -1, "Abate_prima_di_Bruno"},
+    {"Zeta", "alfa", -1, "maiuscole_prima_delle_minuscole"},
+    {"Rossi", "rossi", -1, "solo_l_iniziale_diversa"},
+    {"Ros", "Rossi", -1, "prefisso_prima"},
+    {"Rossi", "Ros", 1, "prefisso_dopo"},
+    {" Verdi", "Abate", -1, "spazio_prima_delle_lettere"},
+    {"", "A", -1, "vuoto_prima"},
+    {"", "", 0, "vuoti_uguali"},
+    {"\xe8", "z", 1, "byte_alto_dopo_z"},
+    {"z", "\xc3\xa8", -1, "z_prima_di_due_byte"},
+    {"Neri\x01", "Neri", 1, "controllo_in_fondo_dopo"},
+};
+
+class ConfrontaTestiCasi : public ::testing::TestWithParam<CasoConfronto> {};
+
+TEST_P(ConfrontaTestiCasi, OrdineDeiByteSenzaSegno) {
+  const CasoConfronto& c = GetParam();
+  EXPECT_EQ(segno(confronta_testi(c.a, c.b)), c.segno) << '"' << c.a << "\" vs \"" << c.b << '"';
 }
+
+INSTANTIATE_TEST_SUITE_P(Righe, ConfrontaTestiCasi, ::testing::ValuesIn(kConfronti),
+                         NomeDa<&CasoConfronto::nome>());
 
 TEST(Testo, PartePuliziaECopiaIntera) {
   testo<4> t;
@@ -43,64 +62,88 @@ TEST(Testo, PartePuliziaECopiaIntera) {
 struct CasoCaratteri {
   const char* testo;
   std::size_t caratteri;
+  const char* nome;
 };
 
-TEST(ContaCaratteri, UnaSequenzaBenFormataValeUno) {
-  const CasoCaratteri casi[] = {
-      {"", 0},
-      {"Rossi", 5},
-      {"Cant\xc3\xb9", 5},       // due byte
-      {"\xe2\x82\xac 5", 3},     // tre byte: il simbolo dell'euro
-      {"\xf0\x9f\x98\x80!", 2},  // quattro byte
-      {"\xc2\xa0", 1},           // il primo capo di due byte
-      {"\xc3\x80", 1},           // il seguito piu' basso
-      {"\xdf\xbf", 1},           // l'ultimo capo di due byte
-      {"\xe0\xa0\x80", 1},       // il piu' piccolo di tre byte
-      {"\xef\xbf\xbd", 1},       // l'ultimo capo di tre byte
-      {"\xf1\x80\x80\x80", 1},   // U+40000: da \xf1 il secondo byte parte da \x80
-      {"\xed\x9f\xbf", 1},       // l'ultimo prima dei surrogati
-      {"\xf4\x8f\xbf\xbf", 1},   // U+10FFFF
-      {"\x80\xbf", 2},           // seguiti senza capo
-      {"Cant\xf9", 5},           // Latin-1: un byte, un carattere
-      {"\xc3", 1},               // sequenza troncata dalla fine della riga
-      {"\xe2\x82", 2},           // troncata dopo due byte su tre
-      {"\xc3x", 2},              // capo seguito da un carattere ASCII
-      {"\xc0\xaf", 2},           // forma troppo lunga di "/"
-      {"\xc1\xbf", 2},           // forma troppo lunga di DEL
-      {"\xe0\x80\xaf", 3},       // forma troppo lunga a tre byte
-      {"\xf0\x8f\xbf\xbf", 4},   // forma troppo lunga a quattro byte
-      {"\xe2\x82\x7f", 3},       // un terzo byte sotto i seguiti
-      {"\xe2\x82\xc0", 3},       // un terzo byte sopra i seguiti
-      {"\x80\x80\x80\x80", 4},   // solo seguiti
-      {"\xed\xa0\x80", 3},       // un surrogato
-      {"\xf4\x90\x80\x80", 4},   // oltre U+10FFFF
-      {"\xf5\x80\x80\x80", 4},   // capo che non esiste
-      {"\xff\xfe", 2},
-      {"Di Bartolomeo Cant\xc3\xb9", 19},
-  };
-  for (const auto& c : casi) EXPECT_EQ(conta_caratteri(c.testo), c.caratteri) << c.testo;
+void PrintTo(const CasoCaratteri& c, std::ostream* os) {
+  *os << in_una_riga(c.testo);
 }
 
-TEST(TagliaCaratteri, MaiAMetaDiUnCarattere) {
-  const struct {
-    const char* testo;
-    std::size_t massimo;
-    const char* atteso;
-  } casi[] = {
-      {"Rossi", 3, "Ros"},
-      {"Rossi", 9, "Rossi"},
-      {"Cant\xc3\xb9 e altri", 5, "Cant\xc3\xb9"},
-      {"Cant\xc3\xb9", 4, "Cant"},
-      {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 1, "\xf0\x9f\x98\x80"},
-      {"\xe8\xe8\xe8", 2, "\xe8\xe8"},
-      {"abc", 0, ""},
-  };
-  for (const auto& c : casi) {
-    char b[32] = {};
-    for (std::size_t k = 0; c.testo[k] != 0; ++k) b[k] = c.testo[k];
-    taglia_caratteri(b, c.massimo);
-    EXPECT_STREQ(b, c.atteso) << c.testo << " a " << c.massimo;
-  }
+const CasoCaratteri kCaratteri[] = {
+    {"", 0, "vuoto"},
+    {"Rossi", 5, "ASCII"},
+    {"Cant\xc3\xb9", 5, "due_byte"},
+    {"\xe2\x82\xac 5", 3, "tre_byte_euro"},
+    {"\xf0\x9f\x98\x80!", 2, "quattro_byte"},
+    {"\xc2\xa0", 1, "primo_capo_di_due_byte"},
+    {"\xc3\x80", 1, "seguito_piu_basso"},
+    {"\xdf\xbf", 1, "ultimo_capo_di_due_byte"},
+    {"\xe0\xa0\x80", 1, "piu_piccolo_di_tre_byte"},
+    {"\xef\xbf\xbd", 1, "ultimo_capo_di_tre_byte"},
+    {"\xf1\x80\x80\x80", 1, "U_40000"},  // da \xf1 il secondo byte parte da \x80
+    {"\xed\x9f\xbf", 1, "ultimo_prima_dei_surrogati"},
+    {"\xf4\x8f\xbf\xbf", 1, "U_10FFFF"},
+    {"\x80\xbf", 2, "seguiti_senza_capo"},
+    {"Cant\xf9", 5, "Latin_1_un_byte_un_carattere"},
+    {"\xc3", 1, "troncata_dalla_fine_della_riga"},
+    {"\xe2\x82", 2, "troncata_dopo_due_byte_su_tre"},
+    {"\xc3x", 2, "capo_seguito_da_ASCII"},
+    {"\xc0\xaf", 2, "troppo_lunga_la_barra"},
+    {"\xc1\xbf", 2, "troppo_lunga_DEL"},
+    {"\xe0\x80\xaf", 3, "troppo_lunga_a_tre_byte"},
+    {"\xf0\x8f\xbf\xbf", 4, "troppo_lunga_a_quattro_byte"},
+    {"\xe2\x82\x7f", 3, "terzo_byte_sotto_i_seguiti"},
+    {"\xe2\x82\xc0", 3, "terzo_byte_sopra_i_seguiti"},
+    {"\x80\x80\x80\x80", 4, "solo_seguiti"},
+    {"\xed\xa0\x80", 3, "surrogato"},
+    {"\xf4\x90\x80\x80", 4, "oltre_U_10FFFF"},
+    {"\xf5\x80\x80\x80", 4, "capo_che_non_esiste"},
+    {"\xff\xfe", 2, "FF_FE"},
+    {"Di Bartolomeo Cant\xc3\xb9", 19, "nome_lungo_con_accento"},
+};
+
+class ContaCaratteriCasi : public ::testing::TestWithParam<CasoCaratteri> {};
+
+TEST_P(ContaCaratteriCasi, UnaSequenzaBenFormataValeUno) {
+  const CasoCaratteri& c = GetParam();
+  EXPECT_EQ(conta_caratteri(c.testo), c.caratteri) << c.testo;
 }
+
+INSTANTIATE_TEST_SUITE_P(Righe, ContaCaratteriCasi, ::testing::ValuesIn(kCaratteri),
+                         NomeDa<&CasoCaratteri::nome>());
+
+struct CasoTaglio {
+  const char* testo;
+  std::size_t massimo;
+  const char* atteso;
+  const char* nome;
+};
+
+void PrintTo(const CasoTaglio& c, std::ostream* os) {
+  *os << in_una_riga(c.testo) << " a " << c.massimo;
+}
+
+const CasoTaglio kTagli[] = {
+    {"Rossi", 3, "Ros", "ASCII_tagliato"},
+    {"Rossi", 9, "Rossi", "ASCII_intero"},
+    {"Cant\xc3\xb9 e altri", 5, "Cant\xc3\xb9", "dopo_due_byte"},
+    {"Cant\xc3\xb9", 4, "Cant", "prima_di_due_byte"},
+    {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 1, "\xf0\x9f\x98\x80", "quattro_byte"},
+    {"\xe8\xe8\xe8", 2, "\xe8\xe8", "Latin_1"},
+    {"abc", 0, "", "a_zero"},
+};
+
+class TagliaCaratteriCasi : public ::testing::TestWithParam<CasoTaglio> {};
+
+TEST_P(TagliaCaratteriCasi, MaiAMetaDiUnCarattere) {
+  const CasoTaglio& c = GetParam();
+  char b[32] = {};
+  for (std::size_t k = 0; c.testo[k] != 0; ++k) b[k] = c.testo[k];
+  taglia_caratteri(b, c.massimo);
+  EXPECT_STREQ(b, c.atteso) << c.testo << " a " << c.massimo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, TagliaCaratteriCasi, ::testing::ValuesIn(kTagli),
+                         NomeDa<&CasoTaglio::nome>());
 
 }  // namespace

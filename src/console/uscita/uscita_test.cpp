@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "casi_test.h"
 #include "console/uscita/scritto_test.h"
 
 #ifndef _WIN32
@@ -157,46 +158,56 @@ struct CasoVisibile {
   const char* testo;
   const char* nome_codifica;
   const char* visto;
-  const char* perche;
+  const char* perche;  // da qui il nome della prova
 };
+
+void PrintTo(const CasoVisibile& c, std::ostream* os) {
+  *os << in_una_riga(c.testo) << " in " << c.nome_codifica;
+}
+
+const CasoVisibile kVisibili[] = {
+    {"Rossi", "UTF-8", "Rossi", "testo semplice"},
+    {"Ros\tsi", "UTF-8", "Ros\tsi", "la tabulazione resta"},
+    {"a\x1b]0;titolo\x07z", "UTF-8", "a^[]0;titolo^Gz", "titolo della finestra"},
+    {"\x1b(0", "UTF-8", "^[(0", "linee di disegno"},
+    {"Ro\bx", "UTF-8", "Ro^Hx", "Ctrl-H muove il cursore"},
+    {"x\x7f", "UTF-8", "x^?", "DEL"},
+    {"\x01\x1f", "UTF-8", "^A^_", "primo e ultimo C0"},
+    {"a\xc2\x9b"
+     "1m",
+     "UTF-8", "a?1m", "U+009B, CSI di un byte"},
+    {"\xc2\x80\xc2\x9f\xc2\xa0", "UTF-8", "??\xc2\xa0", "C1 ai due capi; U+00A0 resta"},
+    {"ab\xe2\x80\xae"
+     "cd",
+     "UTF-8", "ab?cd", "U+202E rovescia il testo"},
+    {"\xe2\x80\xaa\xe2\x80\xa9\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xaa", "UTF-8",
+     "?\xe2\x80\xa9??\xe2\x81\xaa", "U+202A e U+2066-9 si', U+2029 e U+206A no"},
+    {"Cant\xc3\xb9", "UTF-8", "Cant\xc3\xb9", "lettera accentata"},
+    {"\x9b"
+     "2J",
+     "UTF-8",
+     "\x9b"
+     "2J",
+     "un byte sparso in UTF-8 non e' un controllo"},
+    {"\x9b"
+     "2J\xe0",
+     "ISO-8859-15", "?2J\xe0", "in ISO-8859 0x9B e' CSI"},
+    {"\x80\x81\x9d\xe0", "CP1252", "\x80??\xe0", "CP1252: solo i byte non definiti"},
+    {"\x9b\x80", "KOI8-R", "\x9b\x80", "KOI8: nessun controllo alto"},
+    {"\x1b[2J", "KOI8-R", "^[[2J", "C0 in ogni codifica"},
+};
+
+class VisibileControlli : public ::testing::TestWithParam<CasoVisibile> {};
 
 // Un controllo in un nome non muove il cursore, non cambia il titolo e non lascia il
 // terminale in un altro modo: a un terminale si vede, e basta.
-TEST(Visibile, IControlliDiUnTestoSiVedonoSenzaComandareIlTerminale) {
-  const CasoVisibile casi[] = {
-      {"Rossi", "UTF-8", "Rossi", "testo semplice"},
-      {"Ros\tsi", "UTF-8", "Ros\tsi", "la tabulazione resta"},
-      {"a\x1b]0;titolo\x07z", "UTF-8", "a^[]0;titolo^Gz", "titolo della finestra"},
-      {"\x1b(0", "UTF-8", "^[(0", "linee di disegno"},
-      {"Ro\bx", "UTF-8", "Ro^Hx", "Ctrl-H muove il cursore"},
-      {"x\x7f", "UTF-8", "x^?", "DEL"},
-      {"\x01\x1f", "UTF-8", "^A^_", "primo e ultimo C0"},
-      {"a\xc2\x9b"
-       "1m",
-       "UTF-8", "a?1m", "U+009B, CSI di un byte"},
-      {"\xc2\x80\xc2\x9f\xc2\xa0", "UTF-8", "??\xc2\xa0", "C1 ai due capi; U+00A0 resta"},
-      {"ab\xe2\x80\xae"
-       "cd",
-       "UTF-8", "ab?cd", "U+202E rovescia il testo"},
-      {"\xe2\x80\xaa\xe2\x80\xa9\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xaa", "UTF-8",
-       "?\xe2\x80\xa9??\xe2\x81\xaa", "U+202A e U+2066-9 si', U+2029 e U+206A no"},
-      {"Cant\xc3\xb9", "UTF-8", "Cant\xc3\xb9", "lettera accentata"},
-      {"\x9b"
-       "2J",
-       "UTF-8",
-       "\x9b"
-       "2J",
-       "un byte sparso in UTF-8 non e' un controllo"},
-      {"\x9b"
-       "2J\xe0",
-       "ISO-8859-15", "?2J\xe0", "in ISO-8859 0x9B e' CSI"},
-      {"\x80\x81\x9d\xe0", "CP1252", "\x80??\xe0", "CP1252: solo i byte non definiti"},
-      {"\x9b\x80", "KOI8-R", "\x9b\x80", "KOI8: nessun controllo alto"},
-      {"\x1b[2J", "KOI8-R", "^[[2J", "C0 in ogni codifica"},
-  };
-  for (const CasoVisibile& c : casi)
-    EXPECT_EQ(visto(c.testo, codifica_da_nome(c.nome_codifica)), c.visto) << c.perche;
+TEST_P(VisibileControlli, IControlliDiUnTestoSiVedonoSenzaComandareIlTerminale) {
+  const CasoVisibile& c = GetParam();
+  EXPECT_EQ(visto(c.testo, codifica_da_nome(c.nome_codifica)), c.visto) << c.perche;
 }
+
+INSTANTIATE_TEST_SUITE_P(Righe, VisibileControlli, ::testing::ValuesIn(kVisibili),
+                         NomeDa<&CasoVisibile::perche>());
 
 TEST(Visibile, LontanoDaUnTerminaleIlTestoEComE) {
   EXPECT_EQ(visto("a\x1b[2J\xc2\x9b", Codifica(), false), "a\x1b[2J\xc2\x9b");
