@@ -16,10 +16,10 @@ struct Stato {
   Codifica codifica;    // della tastiera
   int tasto_fine = -1;  // il carattere VEOF del terminale, -1 se spento
   char coda[64];        // i byte di un tasto gia' filtrato che Readline riceve dopo il primo
-  std::size_t coda_inizio = 0;
-  std::size_t coda_fine = 0;
-  bool citando = false;  // Ctrl-V aspetta il tasto da mettere com'e'
-  bool guasto = false;   // il terminale non si legge piu'
+  std::size_t coda_inizio = 0;  // il prossimo byte della coda
+  std::size_t coda_fine = 0;    // dopo l'ultimo
+  bool citando = false;         // Ctrl-V aspetta il tasto da mettere com'e'
+  bool guasto = false;          // il terminale non si legge piu'
 };
 Stato filtro;
 

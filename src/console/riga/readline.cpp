@@ -25,11 +25,11 @@ namespace {
 const int kRigheInCronologia = 1000;
 
 struct Stato {
-  bool attiva = false;   // le righe arrivano da Readline
-  VoceTerminale voce;    // la voce di terminfo data a Readline
-  char* riga = nullptr;  // la riga avuta da Readline, data al lettore a pezzi; l'a capo e' il
-  std::size_t data = 0;  // byte dopo la fine. data: i byte gia' dati
-  std::size_t lunghezza = 0;
+  bool attiva = false;        // le righe arrivano da Readline
+  VoceTerminale voce;         // la voce di terminfo data a Readline
+  char* riga = nullptr;       // la riga avuta da Readline, data al lettore a pezzi
+  std::size_t data = 0;       // i byte gia' dati; dopo l'ultimo viene l'a capo
+  std::size_t lunghezza = 0;  // i byte della riga
 };
 Stato riga;
 

@@ -20,8 +20,8 @@ const long kMisuraMassima = 1000;
 struct Stato {
   bool semplice = false;            // Readline come su un terminale senza sequenze (dumb)
   bool pronta = false;              // rl_initialize e' gia' stata chiamata
-  long colonne_ambiente = 0;        // COLUMNS e LINES come erano all'avvio, 0 se non dicono
-  long righe_ambiente = 0;          // nulla
+  long colonne_ambiente = 0;        // COLUMNS all'avvio, 0 se non dice nulla
+  long righe_ambiente = 0;          // LINES all'avvio, 0 se non dice nulla
   int righe_finestra = 24;          // l'ultima misura
   bool scorrimento_utente = false;  // horizontal-scroll-mode come lo vuole l'inputrc
   char invito[512];                 // l'invito dato a Readline

@@ -37,11 +37,11 @@ const int kSegnali[] = {
 const int kDellAttesa[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT};
 
 struct Stato {
-  struct termios originale;      // i modi da rimettere, letti anche dal gestore
-  const char* azzeramento = "";  // la sequenza che spegne quello che l'editor accende
-  std::size_t lunghezza_azzeramento = 0;
-  volatile sig_atomic_t protetto = 0;  // c'e' una protezione in corso
-  volatile sig_atomic_t ripreso = 0;   // il programma e' ripartito dopo Ctrl-Z: da ridisegnare
+  struct termios originale;               // i modi da rimettere, letti anche dal gestore
+  const char* azzeramento = "";           // la sequenza che spegne quello che l'editor accende
+  std::size_t lunghezza_azzeramento = 0;  // i suoi byte
+  volatile sig_atomic_t protetto = 0;     // c'e' una protezione in corso
+  volatile sig_atomic_t ripreso = 0;      // il programma e' ripartito dopo Ctrl-Z: da ridisegnare
   volatile sig_atomic_t ridimensionato = 0;  // la finestra e' cambiata
   bool gestori = false;                      // i gestori sono gia' al loro posto
 #ifndef REGISTRO_SANITIZZATORI

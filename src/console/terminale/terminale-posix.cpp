@@ -26,11 +26,11 @@ const char kInizioIncollatura[] = "\x1b[200~";
 const char kFineIncollatura[] = "\x1b[201~";
 
 struct Stato {
-  bool ingresso_tty = false;
+  bool ingresso_tty = false;     // l'ingresso standard e' un terminale
   Codifica codifica;             // della tastiera, per dove finisce un tasto
   SenzaSequenze senza_sequenze;  // le righe lette senza modifica
   unsigned char rimessi[8];      // byte letti in anticipo, per la prossima lettura
-  std::size_t n_rimessi = 0;
+  std::size_t n_rimessi = 0;     // quanti ce ne sono
   // Quello che una lettura dal terminale ha trovato dopo qualche byte (la fine, un guasto)
   // e che quindi restituisce la lettura seguente; 1 se non c'e' nulla in sospeso.
   ssize_t in_sospeso = 1;

@@ -39,11 +39,11 @@ unita16 nella_codifica(unsigned char byte) {
 constexpr DWORD kTitolo = 32768;
 
 struct Stato {
-  HANDLE ingresso = INVALID_HANDLE_VALUE;
-  HANDLE uscita = INVALID_HANDLE_VALUE;
-  bool ingresso_console = false;  // l'ingresso standard e' la console
-  bool uscita_console = false;    // l'uscita standard e' la console
-  bool ingresso_tubo = false;     // l'ingresso standard e' un tubo
+  HANDLE ingresso = INVALID_HANDLE_VALUE;  // l'ingresso standard
+  HANDLE uscita = INVALID_HANDLE_VALUE;    // l'uscita standard
+  bool ingresso_console = false;           // l'ingresso standard e' la console
+  bool uscita_console = false;             // l'uscita standard e' la console
+  bool ingresso_tubo = false;              // l'ingresso standard e' un tubo
   // Una lettura della console, gia' in UTF-8: puo' essere piu' di quanto chiede il lettore.
   char letti_utf8[VersoUtf8::massimo(kUnitaLette)];
   std::size_t letti_pos = 0;        // il prossimo byte da dare di letti_utf8
