@@ -76,12 +76,12 @@ Richiesta opzione(const char* argomento, const Piattaforma& p) {
 
 // Chi trascina un file sul programma si aspetta che lo apra: gli si dice come si usa.
 [[noreturn]] void rifiuta_file(const char* nome) {
-  terminale_scrivi_errore("registro: non si può aprire questo file o cartella:\n  ");
+  terminale_scrivi_errore("registro non apre file:\n  ");
   terminale_scrivi_errore(nome);
   terminale_scrivi_errore(
-      "\nregistro non legge file: si usa scrivendo alla tastiera. Avviarlo con un\n"
-      "doppio clic su registro.exe, senza trascinarvi sopra nulla, e rispondere alle\n"
-      "sue domande. Le istruzioni sono in LEGGIMI.txt, accanto a registro.exe.\n");
+      "\nSi usa scrivendo alla tastiera: avviarlo con un doppio clic su registro.exe,\n"
+      "senza trascinarvi sopra nulla, e rispondere alle sue domande. Le istruzioni\n"
+      "sono in LEGGIMI.txt, accanto a registro.exe.\n");
   termina(2);
 }
 

@@ -979,7 +979,7 @@ def caso_console_windows_titolo(programma):
         s.chiudi()
 
 
-MESSAGGIO_FILE = "registro: non si pu\u00f2 aprire questo file o cartella:"
+MESSAGGIO_FILE = "registro non apre file:"
 SBAGLIATO = "registro: argomento non riconosciuto: --sbagliato"
 
 
