@@ -52,7 +52,8 @@ const char kVersione[] =
     ")\n"
     "Copyright (C) " REGISTRO_ANNO " " REGISTRO_AUTORI
     "\n"
-    "Licenza GPLv3+: GNU GPL versione 3 o successiva <https://gnu.org/licenses/gpl.html>\n"
+    "Licenza GPLv3+: GNU GPL versione 3 o successiva\n"
+    "<https://gnu.org/licenses/gpl.html>\n"
     "Questo è software libero: si è liberi di modificarlo e ridistribuirlo.\n"
     "Non c'è ALCUNA GARANZIA, nei limiti consentiti dalla legge.\n";
 
