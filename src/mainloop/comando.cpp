@@ -36,8 +36,9 @@ const char kAiutoPosix[] = REGISTRO_AIUTO_COMUNE
     "Segnalazioni a <" REGISTRO_CONTATTO ">.\n";
 
 const char kAiutoWindows[] = REGISTRO_AIUTO_COMUNE
-    "Ctrl-Z e poi Invio all'inizio di una riga chiudono l'ingresso: il programma si\n"
-    "chiude con stato 0, come alla fine di un file dato in ingresso.\n"
+    "Ctrl-Z e poi Invio all'inizio di una riga non chiudono: il programma suona e\n"
+    "ripete la domanda. Con un file dato in ingresso il programma si chiude anche\n"
+    "alla fine del file, con stato 0.\n"
     "\n"
     "  -h, --help, /?  mostra questo aiuto ed esce\n"
     "  -V, --version   mostra la versione ed esce\n"
