@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Controlla le risorse di registro.exe: il manifesto (asInvoker e i Windows da 7 a 11, nulla
-di piu') e la versione (VERSIONINFO), con i valori attesi dati sulla riga di comando.
+"""Controlla le risorse di registro.exe: il manifesto (asInvoker e Windows 10 e 11, come dice
+LEGGIMI.txt, nulla di piu') e la versione (VERSIONINFO), con i valori attesi dati sulla riga di comando.
 
 Uso: risorse-exe.py REGISTRO.EXE VERSIONE DESCRIZIONE ORIGINE
 ORIGINE e' quello che registro.exe --version dice tra parentesi ("commit ...", "senza git").
@@ -11,10 +11,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 RT_VERSION, RT_MANIFEST = 16, 24
-SISTEMI = {  # supportedOS: Windows 7, 8, 8.1, 10 e 11
-    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
-    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
-}
+SISTEMI = {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}  # supportedOS: Windows 10, anche per l'11
 ELEMENTI = {"assembly", "trustInfo", "security", "requestedPrivileges",
             "requestedExecutionLevel", "compatibility", "application", "supportedOS"}
 
@@ -89,7 +86,7 @@ def main():
     sistemi = {el.get("Id") for el in radice.iter() if el.tag.endswith("supportedOS")}
     if elementi != ELEMENTI or livelli != ["asInvoker"] or sistemi != SISTEMI:
         sys.exit("manifesto non atteso: %r %r %r" % (elementi, livelli, sistemi))
-    print("manifesto: asInvoker, Windows da 7 a 11")
+    print("manifesto: asInvoker, Windows 10 e 11")
 
     versioni = [v for (t, _, _), v in trovate.items() if t == RT_VERSION]
     chiave, fisso, figli, _ = blocco(versioni[0], 0)
