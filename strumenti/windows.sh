@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
 # Compila registro.exe con MinGW-w64, controlla che non dipenda da DLL di MinGW e che abbia
 # versione e manifesto, fa girare le prove con Wine in un prefisso nuovo e prepara lo .zip,
-# che controlla.
+# che controlla. Lavora in una copia del progetto (git clone di HEAD, con le modifiche non
+# registrate ai file tenuti da git) in una cartella con uno spazio nel percorso, come sotto
+# "C:\Users\Mario Rossi", e con LC_ALL=C: le prove devono reggere a tutti e due, e ciascuna
+# fissa da se' la lingua che le serve. Alla fine registro.exe e lo .zip vanno in
+# build-windows/ del progetto.
 # Uso: strumenti/windows.sh
 set -euo pipefail
-radice=$(cd "$(dirname "$0")/.." && pwd)
+progetto=$(cd "$(dirname "$0")/.." && pwd)
+export LC_ALL=C
+lavoro=$(mktemp -d)
+radice="$lavoro/Mario Rossi/registro"
+chiudi() {
+  # Un wineserver rimasto terrebbe vivo il prefisso che si cancella.
+  if [ -d "$radice/build-windows/wine" ]; then
+    WINEPREFIX="$radice/build-windows/wine" wineserver -k 2> /dev/null || true
+  fi
+  rm -rf "$lavoro"
+}
+trap chiudi EXIT
+git clone -q "$progetto" "$radice"
+git -C "$radice" checkout -q --detach "$(git -C "$progetto" rev-parse HEAD)"
+git -C "$progetto" diff --binary HEAD > "$lavoro/modifiche.diff"
+if [ -s "$lavoro/modifiche.diff" ]; then
+  git -C "$radice" apply --binary "$lavoro/modifiche.diff"
+fi
 cd "$radice"
+echo "copia in $radice, LC_ALL=$LC_ALL"
 cmake --preset windows > /dev/null
-cmake --build --preset windows --parallel
+cmake --build --preset windows --parallel "$(nproc)"
 
 # Solo DLL del sistema: nessuna libstdc++, libgcc o libwinpthread da portarsi dietro.
 dll=$(x86_64-w64-mingw32-objdump -p build-windows/registro.exe | sed -n 's/^\s*DLL Name: //p')
@@ -74,3 +96,8 @@ if copyright not in avvisi or "libstdc++" not in avvisi:
     sys.exit("MINGW-W64.txt deve riportare il copyright di mingw-w64-x86-64-dev e dire di libgcc e libstdc++")
 print("LEGGIMI.txt, LICENSE.txt e MINGW-W64.txt con gli a capo di Windows; LEGGIMI.txt entro 79 colonne")
 FINE
+
+mkdir -p "$progetto/build-windows"
+rm -f "$progetto"/build-windows/registro-*.zip
+cp build-windows/registro.exe "$zip" "$progetto/build-windows/"
+echo "registro.exe e $(basename "$zip") in $progetto/build-windows/"

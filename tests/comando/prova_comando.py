@@ -116,7 +116,9 @@ def caso_file(programma, versione, contatto):
         nome = percorso_windows if windows(programma) else os.path.abspath
         for argomenti in ([nome(nome_file)], [nome(cartella)], ["-x", nome(nome_file)],
                           ["--help", nome(cartella)]):
-            stato, uscita, errore = avvia(programma, argomenti, ambiente={"LANG": "C.UTF-8"})
+            # In UTF-8 anche se chi avvia la prova ha LC_ALL=C: Wine toglierebbe gli accenti.
+            stato, uscita, errore = avvia(programma, argomenti,
+                                          ambiente={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
             nominato = next(a for a in argomenti if not a.startswith("-"))
             if windows(programma):
                 messaggio = ("registro non apre file:\n  %s\n"
