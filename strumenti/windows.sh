@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compila registro.exe con MinGW-w64, controlla che non dipenda da DLL di MinGW e che abbia
-# versione e manifesto, fa girare le prove con Wine in un prefisso nuovo e prepara lo .zip,
+# versione, manifesto e icona, fa girare le prove con Wine in un prefisso nuovo e prepara lo .zip,
 # che controlla. Lavora in una copia del progetto (git clone di HEAD, con le modifiche non
 # registrate ai file tenuti da git) in una cartella con uno spazio nel percorso, come sotto
 # "C:\Users\Mario Rossi", e con LC_ALL=C: le prove devono reggere a tutti e due, e ciascuna
@@ -40,12 +40,16 @@ if [ -n "$estranee" ]; then
   exit 1
 fi
 
-# Le risorse, come le vede objdump: la versione (tipo 16) e il manifesto (tipo 24).
+# Le risorse, come le vede objdump: le immagini dell'icona (tipo 3) e il loro gruppo (14), la
+# versione (16) e il manifesto (24).
 risorse=$(x86_64-w64-mingw32-objdump -p build-windows/registro.exe | sed -n 's/^ *[0-9a-f]*   Entry: ID: \(0x[0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
-if [ "$risorse" != "0x000010 0x000018 " ]; then
-  echo "registro.exe deve avere la versione e il manifesto; ha i tipi: $risorse" >&2
+if [ "$risorse" != "0x000003 0x00000e 0x000010 0x000018 " ]; then
+  echo "registro.exe deve avere l'icona, la versione e il manifesto; ha i tipi: $risorse" >&2
   exit 1
 fi
+# L'icona nel programma e' doc/registro.ico, e doc/registro.ico e' quella che disegna
+# strumenti/icona.py.
+python3 strumenti/icona.py --controlla doc/registro.ico
 
 # Le prove preparano da sole un prefisso di Wine nuovo in build-windows/wine.
 ctest --preset windows
@@ -59,7 +63,7 @@ if [ -z "$origine" ]; then
   exit 1
 fi
 python3 strumenti/risorse-exe.py build-windows/registro.exe "$(valore CMAKE_PROJECT_VERSION)" \
-  "$(valore CMAKE_PROJECT_DESCRIPTION)" "$origine"
+  "$(valore CMAKE_PROJECT_DESCRIPTION)" "$origine" doc/registro.ico
 
 (cd build-windows && rm -f registro-*.zip && cpack > /dev/null)
 zip=$(ls build-windows/registro-*-Windows-*.zip)
