@@ -67,13 +67,22 @@ python3 strumenti/risorse-exe.py build-windows/registro.exe "$(valore CMAKE_PROJ
 
 (cd build-windows && rm -f registro-*.zip && cpack > /dev/null)
 zip=$(ls build-windows/registro-*-Windows-*.zip)
-python3 - "$zip" /usr/share/doc <<'FINE'
+# Il sorgente nello .zip e' git archive di HEAD, byte per byte.
+versione=$(valore CMAKE_PROJECT_VERSION)
+git archive --format=tar.gz --prefix="registro-$versione/" -o "$lavoro/sorgenti.tar.gz" HEAD
+python3 - "$zip" /usr/share/doc "$versione" "$lavoro/sorgenti.tar.gz" <<'FINE'
 import re, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 nomi = sorted(z.namelist())
 print("%s: %s" % (sys.argv[1], " ".join(nomi)))
-if nomi != ["LEGGIMI.txt", "LICENSE.txt", "MINGW-W64.txt", "registro.exe"]:
-    sys.exit("lo .zip deve tenere registro.exe, LEGGIMI.txt, LICENSE.txt e MINGW-W64.txt")
+sorgenti = "registro-%s-sorgenti.tar.gz" % sys.argv[3]
+if nomi != ["LEGGIMI.txt", "LICENSE.txt", "MINGW-W64.txt", "registro.exe", sorgenti]:
+    sys.exit("lo .zip deve tenere registro.exe, LEGGIMI.txt, LICENSE.txt, MINGW-W64.txt e %s" % sorgenti)
+if z.read(sorgenti) != open(sys.argv[4], "rb").read():
+    sys.exit("%s non e' git archive di HEAD" % sorgenti)
+if sorgenti not in z.read("LEGGIMI.txt").decode("utf-8-sig"):
+    sys.exit("LEGGIMI.txt non nomina %s" % sorgenti)
+print("%s: git archive di HEAD" % sorgenti)
 for nome in ["LEGGIMI.txt", "LICENSE.txt", "MINGW-W64.txt"]:
     testo = z.read(nome)
     if testo.count(b"\n") == 0 or testo.count(b"\n") != testo.count(b"\r\n"):
