@@ -48,15 +48,14 @@ const char kAiutoWindows[] = REGISTRO_AIUTO_COMUNE
 
 #undef REGISTRO_AIUTO_COMUNE
 
-const char kVersione[] =
-    "registro " REGISTRO_VERSIONE " (" REGISTRO_ORIGINE
-    ")\n"
-    "Copyright (C) " REGISTRO_ANNO " " REGISTRO_AUTORI
-    "\n"
-    "Licenza GPLv3+: GNU GPL versione 3 o successiva\n"
-    "<https://gnu.org/licenses/gpl.html>\n"
-    "Questo è software libero: si è liberi di modificarlo e ridistribuirlo.\n"
-    "Non c'è ALCUNA GARANZIA, nei limiti consentiti dalla legge.\n";
+const char kVersione[] = "registro " REGISTRO_VERSIONE " (" REGISTRO_ORIGINE
+                         ")\n"
+                         "Copyright (C) " REGISTRO_ANNO " " REGISTRO_AUTORI
+                         "\n"
+                         "Licenza GPLv3+: GNU GPL versione 3 o successiva\n"
+                         "<https://gnu.org/licenses/gpl.html>\n"
+                         "Questo è software libero: si è liberi di modificarlo e ridistribuirlo.\n"
+                         "Non c'è ALCUNA GARANZIA, nei limiti consentiti dalla legge.\n";
 
 bool uguale(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
