@@ -76,7 +76,7 @@ z = zipfile.ZipFile(sys.argv[1])
 nomi = sorted(z.namelist())
 print("%s: %s" % (sys.argv[1], " ".join(nomi)))
 sorgenti = "registro-%s-sorgenti.tar.gz" % sys.argv[3]
-if nomi != ["LEGGIMI.txt", "LICENSE.txt", "MINGW-W64.txt", "registro.exe", sorgenti]:
+if nomi != sorted(["LEGGIMI.txt", "LICENSE.txt", "MINGW-W64.txt", "registro.exe", sorgenti]):
     sys.exit("lo .zip deve tenere registro.exe, LEGGIMI.txt, LICENSE.txt, MINGW-W64.txt e %s" % sorgenti)
 if z.read(sorgenti) != open(sys.argv[4], "rb").read():
     sys.exit("%s non e' git archive di HEAD" % sorgenti)
