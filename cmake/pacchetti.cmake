@@ -15,6 +15,34 @@ if(WIN32)
   install(TARGETS registro RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
     ${REGISTRO_AVVISI_MINGW} DESTINATION .)
+  # Il sorgente va nello .zip accanto al programma: chi lo passa ad altri passa anche il
+  # sorgente, come chiede la GPL. E' git archive di HEAD, non la cartella di lavoro: lo
+  # stesso commit da' gli stessi byte. Si rifa' a ogni compilazione, come commit.h.
+  set(REGISTRO_SORGENTI registro-${PROJECT_VERSION}-sorgenti.tar.gz)
+  set(cima "")
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
+      OUTPUT_VARIABLE cima RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(esito EQUAL 0)
+      file(REAL_PATH "${cima}" cima)
+    endif()
+  endif()
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" sorgente)
+  if(cima STREQUAL sorgente)
+    add_custom_target(sorgenti ALL
+      COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+        --prefix=registro-${PROJECT_VERSION}/ -o ${CMAKE_CURRENT_BINARY_DIR}/${REGISTRO_SORGENTI} HEAD
+      BYPRODUCTS ${CMAKE_CURRENT_BINARY_DIR}/${REGISTRO_SORGENTI}
+      COMMENT "Il sorgente di HEAD per lo .zip"
+      VERBATIM)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${REGISTRO_SORGENTI} DESTINATION .)
+  else()
+    # Senza il sorgente lo .zip non si puo' dare a nessuno: meglio nessuno .zip.
+    message(WARNING "Il sorgente non e' un checkout di git: registro.exe si compila, ma lo .zip "
+      "non si prepara, perche' non potrebbe portare il sorgente.")
+    install(CODE "message(FATAL_ERROR \"Lo .zip deve portare ${REGISTRO_SORGENTI}, git archive "
+      "di HEAD: serve un checkout di git.\")")
+  endif()
 else()
   # Manuale e changelog vanno compressi con gzip -9n: senza nome ne' data dentro, il
   # pacchetto viene uguale a ogni compilazione.
@@ -30,6 +58,42 @@ else()
     list(APPEND compressi ${CMAKE_CURRENT_BINARY_DIR}/${nome}.gz)
   endforeach()
   add_custom_target(documenti ALL DEPENDS ${compressi})
+  # Readline (GPL-3) e la glibc (LGPL-2.1) stanno dentro il programma: il copyright dice da
+  # quale pacchetto sorgente Debian, di quale versione, vengono e come averne il sorgente.
+  set(REGISTRO_SORGENTE_READLINE " Readline non c'è: il programma è compilato senza.")
+  set(librerie "")
+  if(REGISTRO_READLINE)
+    list(APPEND librerie READLINE "${REGISTRO_LIB_READLINE}")
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.a
+    OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND librerie GLIBC "${libc}")
+  while(librerie)
+    list(POP_FRONT librerie nome file)
+    file(REAL_PATH "${file}" vero)
+    # Una libreria aggiornata rifa' la configurazione, e con lei il copyright.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${vero}")
+    execute_process(COMMAND dpkg-query -S "${vero}"
+      OUTPUT_VARIABLE trovato RESULT_VARIABLE esito OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(sorgente "")
+    if(esito EQUAL 0 AND trovato MATCHES "^([^:,\n]+)")
+      execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}"
+          ${CMAKE_MATCH_1}
+        OUTPUT_VARIABLE sorgente OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(sorgente MATCHES "^([^ ]+) ([^ ]+)$")
+      string(REPLACE ":" "%3A" in_rete "${CMAKE_MATCH_2}")
+      set(REGISTRO_SORGENTE_${nome}
+        " Viene dal pacchetto sorgente Debian ${CMAKE_MATCH_1}, versione\n"
+        " ${CMAKE_MATCH_2}. Il suo sorgente si scarica con\n"
+        " \"apt-get source ${CMAKE_MATCH_1}=${CMAKE_MATCH_2}\" (con una riga deb-src fra le\n"
+        " fonti di apt) o da https://snapshot.debian.org/package/${CMAKE_MATCH_1}/${in_rete}/")
+    else()
+      set(REGISTRO_SORGENTE_${nome}
+        " Non viene da un pacchetto Debian: il sorgente è quello di ${vero}.")
+    endif()
+    string(CONCAT REGISTRO_SORGENTE_${nome} ${REGISTRO_SORGENTE_${nome}})
+  endwhile()
   configure_file(doc/copyright.in copyright @ONLY)
 
   # lintian va zittito solo dove il collegamento statico e' voluto, ciascuno con il perche'.

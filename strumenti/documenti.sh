@@ -3,7 +3,8 @@
 # UTF-8 (solo LEGGIMI.txt può cominciare con il segno dell'ordine dei byte, per il Blocco
 # note); questi, il manuale reso da man, --help e --version scrivono gli accenti con le
 # lettere accentate e non con l'apostrofo, tranne i testi del programma citati fra
-# virgolette; man mostra "perché" in una lingua UTF-8.
+# virgolette; man mostra "perché" in una lingua UTF-8; ogni riga di --help e --version, su
+# Linux e su Windows, sta in 79 colonne.
 # Uso: strumenti/documenti.sh [CARTELLA_DI_COMPILAZIONE]   (predefinita build)
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
@@ -104,9 +105,32 @@ for titolo, percorso in documenti:
                           % (titolo, numero, originali[numero - 1].strip()))
             break
 
+# Una console di 80 colonne manda a capo gia' l'ottantesimo carattere: al massimo 79. Per
+# Windows l'aiuto atteso da tests/comando (lo stesso byte per byte sotto Wine) e la
+# versione con il commit piu' lungo che --version puo' dire.
+cmake = open("CMakeLists.txt", encoding="utf-8").read()
+contatto = re.search(r'set\(REGISTRO_CONTATTO "([^"]*)"\)', cmake).group(1)
+versione = re.search(r"project\(registro VERSION ([0-9.]+)", cmake).group(1)
+
+
+def atteso(nome):
+    testo = open(os.path.join("tests/comando", nome), encoding="utf-8").read()
+    return (testo.replace("@CONTATTO@", contatto).replace("@VERSIONE@", versione)
+            .replace("@ORIGINE@", "commit 0123456789ab-modificato"))
+
+
+colonne = [("registro --help", open(os.path.join(resi, "help.txt"), encoding="utf-8").read()),
+           ("registro --version", open(os.path.join(resi, "version.txt"), encoding="utf-8").read()),
+           ("registro.exe --help (tests/comando/aiuto_windows.txt)", atteso("aiuto_windows.txt")),
+           ("registro.exe --version (tests/comando/versione.txt)", atteso("versione.txt"))]
+for titolo, testo in colonne:
+    for numero, riga in enumerate(testo.split("\n"), 1):
+        if len(riga) > 79:
+            sbagli.append("%s:%d: %d colonne, al massimo 79: %s" % (titolo, numero, len(riga), riga))
+
 for s in sbagli:
     print(s, file=sys.stderr)
 if sbagli:
     sys.exit("documenti: %d problemi" % len(sbagli))
-print("documenti in UTF-8, accenti con le lettere accentate")
+print("documenti in UTF-8, accenti con le lettere accentate; --help e --version in 79 colonne")
 FINE

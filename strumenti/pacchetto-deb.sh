@@ -16,6 +16,16 @@ if grep -q CPACK_POST_BUILD_SCRIPTS "$cartella/CPackConfig.cmake"; then
   usati=$(dpkg-deb -f "$deb" Built-Using)
   [ -n "$usati" ] || { echo "manca Built-Using nel pacchetto collegato staticamente" >&2; exit 1; }
   echo "Built-Using: $usati"
+  # Il copyright dice da quale sorgente vengono Readline e la glibc, e come averlo: lo
+  # stesso pacchetto sorgente, della stessa versione, di Built-Using.
+  copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -x -O ./usr/share/doc/registro/copyright)
+  for sorgente in glibc readline; do
+    versione_sorgente=$(sed -n "s/.*\(^\|, \)$sorgente (= \([^)]*\)).*/\2/p" <<< "$usati")
+    [ -n "$versione_sorgente" ] || continue  # senza Readline
+    grep -q -F "apt-get source $sorgente=$versione_sorgente" <<< "$copyright" ||
+      { echo "il copyright non dice come avere il sorgente di $sorgente $versione_sorgente" >&2; exit 1; }
+    echo "copyright: il sorgente di $sorgente $versione_sorgente"
+  done
 fi
 
 lintian --fail-on error,warning "$deb"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Due compilazioni dello stesso commit devono dare gli stessi byte: registro senza simboli,
-# il .deb, registro.exe e lo .zip. Ciascuna parte da un git clone suo di HEAD, in un'altra
+# il .deb, registro.exe, il sorgente per lo .zip e lo .zip; il sorgente deve essere git
+# archive del commit. Ciascuna parte da un git clone suo di HEAD, in un'altra
 # cartella del sorgente e della compilazione (dentro e fuori dal sorgente), con un'altra
 # umask, un altro fuso e un'altra lingua, e la seconda qualche minuto dopo la prima.
 # Confronta con cmp; dove c'è diffoscope (pacchetto diffoscope-minimal) mostra le differenze.
@@ -12,7 +13,7 @@ lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 echo "commit $commit"
 
-# compila NOME SORGENTE BUILD UMASK FUSO LINGUA: i quattro file in $lavoro/esiti/NOME/.
+# compila NOME SORGENTE BUILD UMASK FUSO LINGUA: i cinque file in $lavoro/esiti/NOME/.
 compila() {
   local nome=$1 sorgente=$2 build=$3
   mkdir -p "$lavoro/esiti/$nome"
@@ -35,6 +36,7 @@ compila() {
   cp "$build"/registro_*.deb "$lavoro/esiti/$nome/registro.deb"
   cp "$build-windows/registro.exe" "$lavoro/esiti/$nome/registro.exe"
   cp "$build-windows"/registro-*.zip "$lavoro/esiti/$nome/registro.zip"
+  cp "$build-windows"/registro-*-sorgenti.tar.gz "$lavoro/esiti/$nome/sorgenti.tar.gz"
   echo "$nome: compilato in $build ($(date -u +%T) UTC)"
 }
 
@@ -43,7 +45,7 @@ sleep 2  # almeno un'altra data dei file, anche su una macchina velocissima
 compila due "$lavoro/altrove/sorgente-due" "$lavoro/compilazioni/fuori" 077 Pacific/Kiritimati C
 
 diversi=0
-for file in registro registro.deb registro.exe registro.zip; do
+for file in registro registro.deb registro.exe sorgenti.tar.gz registro.zip; do
   if cmp "$lavoro/esiti/uno/$file" "$lavoro/esiti/due/$file"; then
     echo "$file: uguale ($(sha256sum < "$lavoro/esiti/uno/$file" | cut -c1-16)...)"
   else
@@ -57,4 +59,14 @@ if [ "$diversi" -ne 0 ]; then
   echo "le due compilazioni di $commit non danno gli stessi byte" >&2
   exit 1
 fi
+
+# Il sorgente nello .zip e' quello del commit: git archive, rifatto qui, da' gli stessi byte.
+versione=$(git -C "$radice" show "$commit:CMakeLists.txt" | sed -n 's/^project(registro VERSION \([0-9.]*\) .*/\1/p')
+git -C "$radice" archive --format=tar.gz --prefix="registro-$versione/" -o "$lavoro/atteso.tar.gz" "$commit"
+python3 - "$lavoro/esiti/uno/registro.zip" "registro-$versione-sorgenti.tar.gz" "$lavoro/atteso.tar.gz" <<'FINE'
+import sys, zipfile
+if zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]) != open(sys.argv[3], "rb").read():
+    sys.exit("%s nello .zip non e' git archive del commit" % sys.argv[2])
+FINE
+echo "registro-$versione-sorgenti.tar.gz nello .zip: git archive di $commit"
 echo "le due compilazioni di $commit danno gli stessi byte"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Controlla le risorse di registro.exe: il manifesto (asInvoker e i Windows da 7 a 11, nulla
-di piu') e la versione (VERSIONINFO), con i valori attesi dati sulla riga di comando.
+"""Controlla le risorse di registro.exe: il manifesto (asInvoker e Windows 10 e 11, come dice
+LEGGIMI.txt, nulla di piu'), la versione (VERSIONINFO), con i valori attesi dati sulla riga di
+comando, e l'icona, che deve essere quella del file ICONA a 16, 32, 48 e 256 punti.
 
-Uso: risorse-exe.py REGISTRO.EXE VERSIONE DESCRIZIONE ORIGINE
+Uso: risorse-exe.py REGISTRO.EXE VERSIONE DESCRIZIONE ORIGINE ICONA
 ORIGINE e' quello che registro.exe --version dice tra parentesi ("commit ...", "senza git").
 """
 
@@ -10,11 +11,9 @@ import struct
 import sys
 import xml.etree.ElementTree as ET
 
-RT_VERSION, RT_MANIFEST = 16, 24
-SISTEMI = {  # supportedOS: Windows 7, 8, 8.1, 10 e 11
-    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
-    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
-}
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+MISURE = [16, 32, 48, 256]
+SISTEMI = {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}  # supportedOS: Windows 10, anche per l'11
 ELEMENTI = {"assembly", "trustInfo", "security", "requestedPrivileges",
             "requestedExecutionLevel", "compatibility", "application", "supportedOS"}
 
@@ -75,12 +74,38 @@ def blocco(d, o):
     return chiave, valore, figli, fine
 
 
+def controlla_icona(trovate, file_icona):
+    """Un solo gruppo di icone, con le immagini del file .ico byte per byte, e nulla di piu'."""
+    gruppi = [v for (t, _, _), v in trovate.items() if t == RT_GROUP_ICON]
+    if len(gruppi) != 1:
+        sys.exit("registro.exe deve avere un gruppo di icone, non %d" % len(gruppi))
+    immagini = {n: v for (t, n, _), v in trovate.items() if t == RT_ICON}
+    ico = open(file_icona, "rb").read()
+    _, tipo, quante = struct.unpack_from("<HHH", gruppi[0], 0)
+    _, tipo_ico, quante_ico = struct.unpack_from("<HHH", ico, 0)
+    if tipo != 1 or tipo_ico != 1 or quante != quante_ico or len(immagini) != quante:
+        sys.exit("icona: %d immagini nel gruppo, %d nelle risorse, %d in %s"
+                 % (quante, len(immagini), quante_ico, file_icona))
+    misure = []
+    for k in range(quante):
+        l, a, _, _, _, bit, misura, ident = struct.unpack_from("<BBBBHHIH", gruppi[0], 6 + 14 * k)
+        _, _, _, _, _, _, misura_ico, posto = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * k)
+        n = l or 256
+        if l != a or bit != 32 or immagini.get(ident) != ico[posto:posto + misura_ico]:
+            sys.exit("icona: l'immagine %d (%dx%d, %d bit) non e' quella di %s" % (k, n, a or 256, bit, file_icona))
+        misure.append(n)
+    if misure != MISURE:
+        sys.exit("icona: misure %r, attese %r" % (misure, MISURE))
+    print("icona: quella di %s, a %s punti e 32 bit" % (file_icona, ", ".join(map(str, misure))))
+
+
 def main():
-    exe, versione, descrizione, origine = sys.argv[1:5]
+    exe, versione, descrizione, origine, icona = sys.argv[1:6]
     trovate = risorse(open(exe, "rb").read())
     tipi = sorted({t for t, _, _ in trovate})
-    if tipi != [RT_VERSION, RT_MANIFEST]:
-        sys.exit("registro.exe deve avere solo versione e manifesto, non i tipi %r" % tipi)
+    if tipi != [RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST]:
+        sys.exit("registro.exe deve avere solo icona, versione e manifesto, non i tipi %r" % tipi)
+    controlla_icona(trovate, icona)
 
     manifesto = [v for (t, _, _), v in trovate.items() if t == RT_MANIFEST]
     radice = ET.fromstring(manifesto[0])
@@ -89,7 +114,7 @@ def main():
     sistemi = {el.get("Id") for el in radice.iter() if el.tag.endswith("supportedOS")}
     if elementi != ELEMENTI or livelli != ["asInvoker"] or sistemi != SISTEMI:
         sys.exit("manifesto non atteso: %r %r %r" % (elementi, livelli, sistemi))
-    print("manifesto: asInvoker, Windows da 7 a 11")
+    print("manifesto: asInvoker, Windows 10 e 11")
 
     versioni = [v for (t, _, _), v in trovate.items() if t == RT_VERSION]
     chiave, fisso, figli, _ = blocco(versioni[0], 0)

@@ -34,8 +34,9 @@ const char kAiutoPosix[] = REGISTRO_AIUTO_COMUNE
     "Segnalazioni a <" REGISTRO_CONTATTO ">.\n";
 
 const char kAiutoWindows[] = REGISTRO_AIUTO_COMUNE
-    "Ctrl-Z e poi Invio all'inizio di una riga chiudono l'ingresso: il programma si\n"
-    "chiude con stato 0, come alla fine di un file dato in ingresso.\n"
+    "Ctrl-Z e poi Invio all'inizio di una riga non chiudono: il programma suona e\n"
+    "ripete la domanda. Con un file dato in ingresso il programma si chiude anche\n"
+    "alla fine del file, con stato 0.\n"
     "\n"
     "  -h, --help, /?  mostra questo aiuto ed esce\n"
     "  -V, --version   mostra la versione ed esce\n"
@@ -45,14 +46,14 @@ const char kAiutoWindows[] = REGISTRO_AIUTO_COMUNE
 
 #undef REGISTRO_AIUTO_COMUNE
 
-const char kVersione[] =
-    "registro " REGISTRO_VERSIONE " (" REGISTRO_ORIGINE
-    ")\n"
-    "Copyright (C) " REGISTRO_ANNO " " REGISTRO_AUTORI
-    "\n"
-    "Licenza GPLv3+: GNU GPL versione 3 o successiva <https://gnu.org/licenses/gpl.html>\n"
-    "Questo è software libero: si è liberi di modificarlo e ridistribuirlo.\n"
-    "Non c'è ALCUNA GARANZIA, nei limiti consentiti dalla legge.\n";
+const char kVersione[] = "registro " REGISTRO_VERSIONE " (" REGISTRO_ORIGINE
+                         ")\n"
+                         "Copyright (C) " REGISTRO_ANNO " " REGISTRO_AUTORI
+                         "\n"
+                         "Licenza GPLv3+: GNU GPL versione 3 o successiva\n"
+                         "<https://gnu.org/licenses/gpl.html>\n"
+                         "Questo è software libero: si è liberi di modificarlo e ridistribuirlo.\n"
+                         "Non c'è ALCUNA GARANZIA, nei limiti consentiti dalla legge.\n";
 
 bool uguale(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
@@ -74,12 +75,12 @@ Richiesta opzione(const char* argomento, const Piattaforma& p) {
 
 // Chi trascina un file sul programma si aspetta che lo apra: gli si dice come si usa.
 [[noreturn]] void rifiuta_file(const char* nome) {
-  scrivi_errore("registro: non si può aprire questo file o cartella:\n  ");
+  scrivi_errore("registro non apre file:\n  ");
   scrivi_errore(nome);
   scrivi_errore(
-      "\nregistro non legge file: si usa scrivendo alla tastiera. Avviarlo con un\n"
-      "doppio clic su registro.exe, senza trascinarvi sopra nulla, e rispondere alle\n"
-      "sue domande. Le istruzioni sono in LEGGIMI.txt, accanto a registro.exe.\n");
+      "\nSi usa scrivendo alla tastiera: avviarlo con un doppio clic su registro.exe,\n"
+      "senza trascinarvi sopra nulla, e rispondere alle sue domande. Le istruzioni\n"
+      "sono in LEGGIMI.txt, accanto a registro.exe.\n");
   termina(2);
 }
 

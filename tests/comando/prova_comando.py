@@ -116,13 +116,15 @@ def caso_file(programma, versione, contatto):
         nome = percorso_windows if windows(programma) else os.path.abspath
         for argomenti in ([nome(nome_file)], [nome(cartella)], ["-x", nome(nome_file)],
                           ["--help", nome(cartella)]):
-            stato, uscita, errore = avvia(programma, argomenti, ambiente={"LANG": "C.UTF-8"})
+            # In UTF-8 anche se chi avvia la prova ha LC_ALL=C: Wine toglierebbe gli accenti.
+            stato, uscita, errore = avvia(programma, argomenti,
+                                          ambiente={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
             nominato = next(a for a in argomenti if not a.startswith("-"))
             if windows(programma):
-                messaggio = ("registro: non si pu\u00f2 aprire questo file o cartella:\n  %s\n"
-                             "registro non legge file: si usa scrivendo alla tastiera. Avviarlo con un\n"
-                             "doppio clic su registro.exe, senza trascinarvi sopra nulla, e rispondere alle\n"
-                             "sue domande. Le istruzioni sono in LEGGIMI.txt, accanto a registro.exe.\n"
+                messaggio = ("registro non apre file:\n  %s\n"
+                             "Si usa scrivendo alla tastiera: avviarlo con un doppio clic su registro.exe,\n"
+                             "senza trascinarvi sopra nulla, e rispondere alle sue domande. Le istruzioni\n"
+                             "sono in LEGGIMI.txt, accanto a registro.exe.\n"
                              % nominato)
             else:
                 messaggio = ("registro: argomento non riconosciuto: %s\n"

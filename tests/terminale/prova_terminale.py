@@ -87,7 +87,10 @@ class Sessione:
         """comando, se c'e', sostituisce il programma dopo l'emulatore. term None: senza TERM.
         finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura. codifica:
         quella con cui il terminale disegna i byte."""
-        env = dict(os.environ, **(ambiente or {}))
+        # La console di Wine legge e scrive il terminale nella codifica della lingua: UTF-8,
+        # anche se chi avvia la prova ha LC_ALL=C.
+        lingua = {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"} if EMULATORE else {}
+        env = dict(os.environ, **dict(lingua, **(ambiente or {})))
         env.pop("TERM", None)
         if term is not None:
             env["TERM"] = term
@@ -833,6 +836,13 @@ def percorso_windows(percorso):
     return "Z:" + os.path.abspath(percorso).replace("/", "\\")
 
 
+def con_cmd(*parole):
+    """cmd /c con questa riga. Wine mette fra virgolette ogni parola con uno spazio, come un
+    percorso sotto "C:\\Users\\Mario Rossi"; la riga comincia con @ perche' cmd /c toglie la
+    prima e l'ultima virgoletta di una riga che comincia con una virgoletta."""
+    return ["cmd", "/c", "@"] + list(parole)
+
+
 def caso_console_windows(programma):
     """Sulla console di Windows (Wine): la pausa attende un tasto che non entra nell'ingresso."""
     # La console di Wine disegna lo schermo: le tabulazioni diventano spazi e gli spazi
@@ -913,7 +923,7 @@ def caso_console_windows_codici(programma):
     try:
         for codice in (850, 1252, 65001):
             uscita = os.path.join(cartella, "uscita%d.txt" % codice)
-            comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
+            comando = con_cmd("chcp", str(codice), ">", "nul", "&", percorso_windows(programma))
             s = Sessione(programma, comando=comando, uscita=uscita)
             try:
                 def attendi(testo):
@@ -954,7 +964,7 @@ def caso_console_windows_byte_sparsi(programma):
                 # L'ingresso finisce alla domanda di un'altra ricerca: la ricerca resta a video.
                 f.write(b"Scuola\nI\n1\nCant%s\nNiccol\xc3\xb2\n3A\n8\nScuola\nR\nCant%s\n"
                         % (byte, byte))
-            comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
+            comando = con_cmd("chcp", str(codice), ">", "nul", "&", percorso_windows(programma))
             s = Sessione(programma, comando=comando, ingresso=ingresso)
             try:
                 controlla(s.fine() == "uscito 0", "codice %d: doveva finire con 0" % codice)
@@ -979,7 +989,7 @@ def caso_console_windows_titolo(programma):
         s.chiudi()
 
 
-MESSAGGIO_FILE = "registro: non si pu\u00f2 aprire questo file o cartella:"
+MESSAGGIO_FILE = "registro non apre file:"
 SBAGLIATO = "registro: argomento non riconosciuto: --sbagliato"
 
 
@@ -1004,8 +1014,7 @@ def caso_console_windows_attesa(programma):
             controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
         finally:
             s.chiudi()
-        riga = " ".join([percorso_windows(programma)] + argomenti)
-        s = Sessione(programma, comando=["cmd", "/c", riga])
+        s = Sessione(programma, comando=con_cmd(percorso_windows(programma), *argomenti))
         try:
             e = s.fine()
             controlla(e == "uscito 2", "cmd /c %r: %r senza tasti, atteso uscito 2" % (argomenti, e))
