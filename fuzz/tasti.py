@@ -33,36 +33,24 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(QUI)
 sys.path.insert(0, os.path.join(RADICE, "tests", "terminale"))
 import capo  # noqa: E402  il programma avviato con pexpect sotto una shell con i lavori
+import testi  # noqa: E402
 
 # ---------------------------------------------------------------- i testi del programma
 
-SCUOLA = "\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t"
-NUMERO = ("\n\t\t\tInserimento dei dati \n\n"
-          "\tDigita il numero dei nominativi che vuoi inserire e premi invio :  ")
-INVITI_ALUNNO = (("cognome", "\tinserisci il cognome : ", 19), ("nome", "\tInserisci il nome : ", 19),
-                 ("classe", "\tinserisci la classe : ", 4), ("voto", "\tinserisci il voto : ", 3))
-PAUSA = "Premere un tasto per continuare . . . "
-CHIAVE = "\n\t\t\tRicerca per nominativo\n\n\tinserisci il cognome dell'alunno da cercare : "
-ANCORA = "Effettuare una nuova ricerca (1=si/2=no)? "
+# Presi dalle sessioni di tests/sessioni: con aggiorna-sessioni restano quelli del programma.
+SCUOLA = testi.SCHERMATA_SCUOLA
+NUMERO = testi.SCHERMATA_NUMERO
+# I limiti dei campi non sono testi: restano qui.
+INVITI_ALUNNO = tuple(zip(("cognome", "nome", "classe", "voto"), testi.INVITI_ALUNNO, (19, 19, 4, 3)))
+PAUSA = testi.PAUSA
+CHIAVE = testi.SCHERMATA_CHIAVE
+ANCORA = testi.ANCORA
+testo_menu = testi.menu
+troppo_lungo = testi.troppo_lungo
 
 
-def testo_menu(nome):
-    return ("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t" + nome + "\n\n"
-            "\n\t\t\tMenu' principale\n\n\n"
-            "\t- I - inserisci l'elenco degli alunni\n\n"
-            "\t- V - visualizza l'elenco degli alunni\n\n"
-            "\t- R - ricerca nominativo\n\n"
-            "\t- E - esci\n\n\n"
-            "\tDigita una scelta e premi invio : ")
-
-
-def troppo_lungo(n):
-    return "\n\tTesto troppo lungo: al massimo %d caratteri.\n\n" % n
-
-
-def scheda(a, etichetta):
-    return "%s%s\n\tNome : %s\n\tClasse : %s\n\tVoto : %s" % (etichetta, a["cognome"], a["nome"],
-                                                             a["classe"], a["voto"])
+def scheda(a, etichette):
+    return testi.scheda([a["cognome"], a["nome"], a["classe"], a["voto"]], etichette)
 
 
 # ---------------------------------------------------------------- ambienti e tasti
@@ -681,7 +669,7 @@ class Piano:
         else:
             tasto = "k"
         self.scrivi_byte(self.codifica(tasto), 0, ["pausa"], bel=False)
-        self.scrivi("\n")
+        self.scrivi(testi.DOPO_LA_PAUSA)
 
     # -- la sessione
     def genera(self):
@@ -701,13 +689,13 @@ class Piano:
                 break
         self.pulisci()
         for i in range(n):
-            self.scrivi("\n\tAlunno Numero %d\n\n" % (i + 1))
+            self.scrivi(testi.ALUNNO_INSERITO % (i + 1))
             a = {}
             for campo, invito, limite in INVITI_ALUNNO:
                 a[campo] = self.campo(campo, invito, limite, parola=campo == "voto")
             self.alunni.append(a)
         self.alunni.sort(key=lambda a: (a["cognome"].encode(self.cod), a["nome"].encode(self.cod)))
-        self.scrivi("\n\n\t")
+        self.scrivi(testi.PRIMA_DELLA_PAUSA)
         self.pausa()
         # l'elenco
         self.schermata_scuola()
@@ -721,7 +709,7 @@ class Piano:
         self.lettura = False
         self.menu(rng.choice("Ee"))
         self.pulisci()
-        self.scrivi("\n\n\n\t\t\tProgramma terminato.\n", True)
+        self.scrivi(testi.FINE, True)
         self.cieco = True
         self.pausa()
         self.passo("fine", stato=0)
@@ -747,13 +735,13 @@ class Piano:
 
     def elenco(self):
         self.pulisci()
-        self.scrivi("\n\t\tElenco completo degli alunni della scuola - " + self.nomescuola + " -\n\n\t\t")
+        self.scrivi(testi.elenco_testa(self.nomescuola))
         for i, a in enumerate(self.alunni):
-            self.scrivi("\n\n\tAlunno numero %d\n\n" % (i + 1) + scheda(a, "\tCognome: "))
+            self.scrivi(testi.ALUNNO_ELENCATO % (i + 1) + scheda(a, testi.ETICHETTE_ELENCO))
             if i > 0 and i % 2 == 0:
-                self.scrivi("\n\n\t")
+                self.scrivi(testi.PRIMA_DELLA_PAUSA)
                 self.pausa()
-        self.scrivi("\n\n\t")
+        self.scrivi(testi.PRIMA_DELLA_PAUSA)
         self.pausa()
 
     def ricerca(self):
@@ -772,14 +760,14 @@ class Piano:
         trovati = 0
         for a in self.alunni:
             if chiave in (a["cognome"], a["nome"]):
-                self.scrivi("\n\n\tNominativo tovato : \n\n" + scheda(a, "\tCognome : "))
+                self.scrivi(testi.TROVATO + scheda(a, testi.ETICHETTE_RICERCA))
                 trovati += 1
                 if trovati % 2 == 0:
-                    self.scrivi("\n\n\t")
+                    self.scrivi(testi.PRIMA_DELLA_PAUSA)
                     self.pausa()
-        self.scrivi("\n\n\tSono stati trovati %d nominativi su %d.\n\n\t" % (trovati, len(self.alunni)))
+        self.scrivi(testi.TROVATI % (trovati, len(self.alunni)))
         if trovati == 0:
-            self.scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t")
+            self.scrivi(testi.NESSUNO)
         self.scrivi(ANCORA)
         self.leggi_riga("risposta", "2")
 
