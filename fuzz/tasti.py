@@ -18,7 +18,6 @@ import json
 import multiprocessing
 import os
 import random
-import shutil
 import signal
 import subprocess
 import sys
@@ -79,7 +78,6 @@ LETTERE = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 ACCENTATE = "àèéìòùÀÈÉÌÒÙçÇñÑäöüÄÖÜß"
 LATIN1 = "".join(chr(c) for c in range(0xc0, 0x100))  # solo lettere: mai un seguito UTF-8
 TRE_QUATTRO = "€‘’“”–—…ẞ𝐀𝐁𝔸𐍈"  # tutte larghe una colonna
-ISIG = {0x03, 0x1a, 0x1c}  # li prende il terminale, il programma non li legge
 
 
 def ignota(rng):
@@ -529,8 +527,7 @@ class Piano:
                 self.eventi_alla_riga(Istante(gruppo[-1][2], gruppo[-1][3]), k >= len(tasti), nota)
 
     def scrivi_byte(self, dati, ms, nomi, bel=True):
-        letti = sum(1 for b in dati if b not in ISIG)
-        self.passo("scrivi", byte=dati.hex(), ms=ms, letti=letti, bel=bel, tasti=nomi)
+        self.passo("scrivi", byte=dati.hex(), ms=ms, bel=bel, tasti=nomi)
 
     def eventi_alla_riga(self, riga, ultimo, nota):
         rng, senza = self.rng, self.senza
@@ -784,7 +781,7 @@ class Piano:
             passi.append({"a": "attendi"})
         modo = rng.choice(["ctrl-c", "SIGTERM", "SIGHUP"])
         if modo == "ctrl-c":
-            passi.append({"a": "scrivi", "byte": "03", "ms": 0, "letti": 0, "bel": True, "tasti": ["ctrl-c"]})
+            passi.append({"a": "scrivi", "byte": "03", "ms": 0, "bel": True, "tasti": ["ctrl-c"]})
             passi.append({"a": "fine", "segnale": int(signal.SIGINT)})
         else:
             passi.append({"a": "segnale", "nome": modo})
@@ -865,8 +862,6 @@ class Esecuzione:
         self.t0 = time.time()
         self.eventi = b""
         self.fine = None
-        self.letti_attesi = 0
-        self.base = None
         self.bel_ammesso = False
         self.nuovo = bytearray()
         self.indice = -1
@@ -954,32 +949,7 @@ class Esecuzione:
         self.nuovo = bytearray()
         self.bel_ammesso = False
 
-    # -- l'attesa, dal kernel: terminale non canonico e processo fermo in una lettura
-    def fermo(self):
-        c = capo.chiamata("/proc/%d" % self.pid)
-        if c is None or (c[0] == 0 and c[1][0] != 0):
-            return None
-        try:
-            with open("/proc/%d/io" % self.pid) as f:
-                rchar = int(f.read().split("rchar:")[1].split()[0])
-        except (OSError, IndexError, ValueError):
-            return None
-        return c[0], rchar
-
-    def canonico_fermo(self, f):
-        """Vero se il programma, fermo in f, attende davvero con il terminale in modo canonico.
-        Visto canonico, si guarda ancora per un po': senza che nulla sia letto il modo torna non
-        canonico solo se era un passaggio (il programma fra due modi, appena svegliato)."""
-        fino_a = time.time() + 1.0
-        while True:
-            if not termios.tcgetattr(self.fd)[3] & termios.ICANON:
-                g = self.fermo()
-                if g is not None and g[1] == f[1]:
-                    return False
-            if time.time() > fino_a:
-                return True
-            time.sleep(0.002)
-
+    # -- l'attesa: quella di capo.py, la stessa delle prove al terminale
     def attendi(self):
         fino_a = time.time() + self.limite
         while True:
@@ -987,22 +957,12 @@ class Esecuzione:
             self.evento()
             if self.fine:
                 raise Guasto("fine inattesa", "il programma e' finito: %s" % self.fine)
-            f = self.fermo()
-            if f is not None:
-                nr, rchar = f
-                if self.base is None:
-                    self.base = rchar
-                if rchar - self.base > self.letti_attesi:  # letture di file, non del terminale
-                    self.base = rchar - self.letti_attesi
-                if rchar - self.base == self.letti_attesi:
-                    if not self.canonico_fermo(f):
-                        self.raccogli()
-                        self.guarda_nuovo()
-                        return
-                    raise Guasto("modo canonico", "attende una riga in modo canonico (senza Readline)")
+            if self.capo.attende():
+                self.raccogli()
+                self.guarda_nuovo()
+                return
             if time.time() > fino_a:
-                raise Guasto("attesa", "il programma non torna ad attendere (letti %s di %d)"
-                             % (None if f is None else f[1] - (self.base or 0), self.letti_attesi))
+                raise Guasto("attesa", "il programma non torna ad attendere")
             time.sleep(0.0005)
 
     def attendi_evento(self, atteso):
@@ -1028,7 +988,6 @@ class Esecuzione:
                 self.segna("scrivi %s" % passo["byte"])
                 self.bel_ammesso = self.bel_ammesso or passo["bel"]
                 os.write(self.fd, dati)
-                self.letti_attesi += passo["letti"]
                 self.raccogli()
                 if passo["ms"]:
                     time.sleep(passo["ms"] / 1000)
@@ -1141,19 +1100,18 @@ def una_sessione(lavoro):
         amb["variabile"] = g.rng.choice(["LANG", "LC_ALL"])
     else:
         passi, amb = piano["passi"], piano["ambiente"]
-    casa = tempfile.mkdtemp(prefix="tasti-")
     es = Esecuzione(opz["programma"], amb, opz["limite"], opz["locpath"])
     tipo = dettaglio = None
-    try:
-        es.avvia(casa)
-        es.esegui(passi)
-    except Guasto as g:
-        tipo, dettaglio = g.tipo, g.dettaglio
-    except Exception:
-        tipo, dettaglio = "errore della campagna", traceback.format_exc()
-    finally:
-        es.chiudi()
-        shutil.rmtree(casa, ignore_errors=True)
+    with tempfile.TemporaryDirectory(prefix="tasti-", ignore_cleanup_errors=True) as casa:
+        try:
+            es.avvia(casa)
+            es.esegui(passi)
+        except Guasto as g:
+            tipo, dettaglio = g.tipo, g.dettaglio
+        except Exception:
+            tipo, dettaglio = "errore della campagna", traceback.format_exc()
+        finally:
+            es.chiudi()
     caso = None
     if tipo:
         fatti = passi[:max(es.indice, 0) + 1]

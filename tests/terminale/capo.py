@@ -106,13 +106,31 @@ class Capo:
     """Il programma avviato con pexpect attraverso capo.py, su uno pseudo-terminale nuovo."""
 
     def __init__(self, comando, env, finestra=(24, 80), eco=True, ingresso=None, uscita=None,
-                 ignorati=(), registro=None, attesa=5.0, anche=()):
+                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False):
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
-        i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver)."""
+        i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
+        grezzo: il programma attende solo con il terminale non canonico (la console di Wine
+        lo prende dopo l'avvio, e prima i tasti andrebbero al terminale in modo riga)."""
         self.anche = tuple(anche)
+        self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza
-        self.cartella = tempfile.mkdtemp(prefix="capo-")
+        self._cartella = tempfile.TemporaryDirectory(prefix="capo-")
+        self.cartella = self._cartella.name
+        self.ev = self.p = self.pid = None
+        try:
+            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa)
+        except BaseException:
+            self.chiudi()  # con with, se l'avvio non riesce, nessuno chiamerebbe chiudi()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *errore):
+        self.chiudi()
+
+    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa):
         fifo_eventi = os.path.join(self.cartella, "eventi")
         fifo_via = os.path.join(self.cartella, "via")
         os.mkfifo(fifo_eventi)
@@ -158,18 +176,40 @@ class Capo:
         riga, self.eventi = self.eventi.split(b"\n", 1)
         return riga.decode()
 
-    def _fili(self):
-        """I fili di tutti i processi della sessione del terminale, con i loro cambi di contesto."""
-        fili = {}
+    def _processi(self):
+        """I processi del lavoro: il capo e i suoi discendenti; con anche, ogni processo della
+        sessione del capo (Wine ne stacca qualcuno dal capo) e quelli con quei nomi."""
+        if not self.anche:
+            processi, da_vedere = [], [str(self.p.pid)]
+            while da_vedere:
+                voce = da_vedere.pop()
+                processi.append(voce)
+                try:
+                    for tid in os.listdir("/proc/%s/task" % voce):
+                        with open("/proc/%s/task/%s/children" % (voce, tid)) as f:
+                            da_vedere += f.read().split()
+                except OSError:
+                    continue
+            return processi
+        processi = []
         for voce in os.listdir("/proc"):
             if not voce.isdigit():
                 continue
             try:
                 with open("/proc/%s/stat" % voce) as f:
                     nome, campi = f.read().split("(", 1)[1].rsplit(")", 1)
-                # la sessione e' quella del capo
-                if int(campi.split()[3]) != self.p.pid and not nome.startswith(self.anche or ("/",)):
-                    continue
+            except (OSError, IndexError, ValueError):
+                continue
+            # la sessione e' quella del capo
+            if int(campi.split()[3]) == self.p.pid or nome.startswith(self.anche):
+                processi.append(voce)
+        return processi
+
+    def _fili(self):
+        """I fili di tutti i processi del lavoro, con i loro cambi di contesto."""
+        fili = {}
+        for voce in self._processi():
+            try:
                 for tid in os.listdir("/proc/%s/task" % voce):
                     percorso = "/proc/%s/task/%s" % (voce, tid)
                     with open(percorso + "/status") as f:
@@ -208,6 +248,13 @@ class Capo:
                 attende = True
         return attende and self.ingresso_letto() and self._fili() == prima
 
+    def attende(self):
+        """Vero se il programma attende chi batte: fermo, e se grezzo, con il terminale non
+        canonico. Lo stesso per le prove e per la campagna di tasti."""
+        if self.grezzo and termios.tcgetattr(self.fd)[3] & (termios.ICANON | termios.ECHO):
+            return False
+        return self.fermo()
+
     def _e_il_terminale(self, percorso, fd):
         try:
             return os.readlink("%s/fd/%d" % (percorso, fd)) == self.terminale
@@ -215,18 +262,22 @@ class Capo:
             return False
 
     def chiudi(self):
-        try:
-            os.killpg(self.pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
-        try:
-            self.p.close(force=True)
-        except Exception:
-            pass
-        os.close(self.ev)
-        for nome in ("eventi", "via"):
-            os.unlink(os.path.join(self.cartella, nome))
-        os.rmdir(self.cartella)
+        """Uccide il lavoro e libera tutto; si puo' chiamare anche due volte."""
+        if self.pid:
+            try:
+                os.killpg(self.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+        if self.p is not None:
+            try:
+                self.p.close(force=True)
+            except Exception:
+                pass
+            self.p = None
+        if self.ev is not None:
+            os.close(self.ev)
+            self.ev = None
+        self._cartella.cleanup()
 
 
 if __name__ == "__main__":
