@@ -107,7 +107,7 @@ class Sessione:
         self.letto_file = 0  # fin dove attendi_file() ha gia' trovato
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
-                              anche=["wineserver"] if EMULATORE else [])
+                              anche=["wineserver"] if EMULATORE else [], grezzo=bool(EMULATORE))
         self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
         self.iniziale = self.capo.iniziale  # senza eco, se doveva
         self.segna()
@@ -174,11 +174,8 @@ class Sessione:
         return self.uscita[self.segno[0]:]
 
     def attende(self):
-        """Vero se il programma attende un tasto: fermo in una lettura del terminale senza
-        scadenza, ogni tasto battuto letto, e con Readline o Wine il terminale non canonico."""
-        if (self.modifica or EMULATORE) and not self.grezzo():
-            return False
-        return self.capo.fermo()
+        """Vero se il programma attende un tasto: l'attesa di capo.py, come nella campagna."""
+        return self.capo.attende()
 
     def attendi(self, *testi):
         """Attende che il programma attenda, con tutto quello che ha scritto a video; con dei
@@ -288,6 +285,12 @@ class Sessione:
     def chiudi(self):
         self.capo.chiudi()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *errore):
+        self.chiudi()
+
 
 def alla_pausa(s, ingresso=b"Scuola\nI\n0\n"):
     """Batte ingresso e attende la pausa: fermo nella lettura del tasto, terminale grezzo."""
@@ -318,8 +321,7 @@ def ridisegnata(s, testo, tutta=True):
 
 def caso_pausa(programma):
     """La pausa attende un tasto e il tasto non entra nell'ingresso."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s)
         s.segna()
         s.scrivi(b"k")
@@ -328,20 +330,15 @@ def caso_pausa(programma):
         s.attendi(b"\t\t\t\tNuova\r\n")
         controlla(not s.visto(b"kNuova"), "il tasto della pausa e' finito nel nome")
         esci_bene(s, b"")
-    finally:
-        s.chiudi()
 
 
 def caso_anticipo(programma):
     """I tasti battuti prima della pausa non vanno persi."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\nI\n0\nxNuova\n")
         s.attendi(b"\t\t\t\tNuova\r\n")
         controlla(s.visto(PAUSA, b"\t\t\t\tNuova\r\n"), "prima della scuola Nuova doveva esserci la pausa")
         esci_bene(s, b"")
-    finally:
-        s.chiudi()
 
 
 def caso_segnali(programma):
@@ -351,22 +348,18 @@ def caso_segnali(programma):
             ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
             ("Ctrl-\\", lambda s: s.scrivi(b"\x1c"), signal.SIGQUIT)]
     for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             alla_pausa(s)
             manda(s)
             e = s.evento()
             controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
             controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_sospensione(programma):
     """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora, e con
     Readline la schermata torna a video com'era."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s)
         s.scrivi(b"\x1a")
         controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
@@ -382,8 +375,6 @@ def caso_sospensione(programma):
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_pulizia(programma):
@@ -394,8 +385,7 @@ def caso_pulizia(programma):
                              stdout=subprocess.PIPE).stdout
     schermate = in_file.count(b"\f")
     for term, pulizia in (("xterm", PULISCI), ("dumb", b"\f")):
-        s = Sessione(programma, term)
-        try:
+        with Sessione(programma, term) as s:
             s.attendi(NOME_SCUOLA)
             controlla(s.uscita.startswith(pulizia), "TERM=%s: inizio %r" % (term, s.uscita[:12]))
             s.scrivi(ingresso)
@@ -405,14 +395,11 @@ def caso_pulizia(programma):
             contate = s.uscita.count(pulizia)
             controlla(contate == schermate, "TERM=%s: %d pulizie per %d schermate" % (term, contate, schermate))
             controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
-        finally:
-            s.chiudi()
 
 
 def caso_raffica(programma):
     """Una raffica battuta alla pausa: ogni pausa prende il tasto suo e ogni lettura la sua riga."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s, b"Scuola\nx\n")
         s.segna()
         # il tasto, la scuola SA, la scelta x, il suo tasto, la scuola SB, E e il tasto finale
@@ -422,8 +409,6 @@ def caso_raffica(programma):
         testi = (b"\t\t\t\tSA\r\n", b"Scelta non consentita", b"\t\t\t\tSB\r\n", b"Programma terminato.")
         controlla(s.visto(*testi), "a video non si sono visti, in fila, %r" % (testi,))
         controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
-    finally:
-        s.chiudi()
 
 
 def incollatura():
@@ -451,8 +436,7 @@ def caso_incolla(programma):
     dati = incollatura()
     dialoghi = []
     for prova in (1, 2):
-        s = Sessione(programma, eco=False)
-        try:
+        with Sessione(programma, eco=False) as s:
             s.attendi(NOME_SCUOLA)
             s.segna()
             s.incolla(dati)
@@ -462,8 +446,6 @@ def caso_incolla(programma):
             if prova == 1:
                 fine = s.visto(b"\t\t\t\tFine\r\n", b"Programma terminato.")
             dialoghi.append(s.uscita)
-        finally:
-            s.chiudi()
     # Le pause si contano nei byte: quelle dell'elenco scorrono via dallo schermo.
     pause = dati.count(b"\nx\n") + 10 * dati.count(b"\nV\n") + 2
     contate = dialoghi[0].count(PAUSA)
@@ -489,8 +471,7 @@ def caso_tasti(programma):
         (b"\x1b", 1, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
     ]
     for tasto, dopo, resto, nome in casi:
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             alla_pausa(s)
             if dopo:  # la pausa attende il seguito fino alla sua scadenza, poi prende ESC
                 s.scrivi(tasto)
@@ -503,16 +484,13 @@ def caso_tasti(programma):
             except Errore as e:
                 raise Errore("tasto %r: %s" % (tasto, e))
             esci_bene(s, b"")
-        finally:
-            s.chiudi()
 
 
 def muori(programma, segnali, dove):
     """Per ogni segnale: una sessione, il segnale alla pausa o alla riga, e il terminale com'era."""
     for segnale in segnali:
         nome = "segnale %d alla %s" % (segnale, dove)
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             alla_pausa(s)
             if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
                 s.scrivi(b"k")
@@ -522,8 +500,6 @@ def muori(programma, segnali, dove):
             e = s.evento()
             controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
             controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 # I segnali che terminano il programma, oltre a quelli di caso_segnali e a quelli di un guasto.
@@ -556,8 +532,7 @@ def attende_ancora(s, invito):
 def caso_ignorati(programma):
     """Un segnale ignorato all'avvio (nohup) resta ignorato, anche durante la pausa."""
     ignorati = (signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM)
-    s = Sessione(programma, ignorati=ignorati)
-    try:
+    with Sessione(programma, ignorati=ignorati) as s:
         alla_pausa(s)
         for segnale in ignorati:
             os.kill(s.pid, segnale)
@@ -569,8 +544,6 @@ def caso_ignorati(programma):
             os.kill(s.pid, segnale)
         controlla(attende_ancora(s, NOME_SCUOLA), "un segnale ignorato ha fermato la lettura")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 # I tasti come li manda un terminale xterm.
@@ -606,14 +579,11 @@ def elenco(s):
 
 
 def con_cognome(programma, tasti, atteso, ambiente=None):
-    s = Sessione(programma, ambiente=ambiente)
-    try:
+    with Sessione(programma, ambiente=ambiente) as s:
         inserisci_uno(s, tasti)
         cognomi = elenco(s)
         controlla(cognomi == [atteso], "tasti %r: nell'elenco %r, atteso %r" % (tasti, cognomi, atteso))
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_modifica(programma):
@@ -630,8 +600,7 @@ def caso_modifica(programma):
 
 def caso_cronologia(programma):
     """Su richiama la riga battuta prima; Tab alla ricerca completa un cognome del registro."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         inserisci_uno(s, b"Bartolomei\r", SU + b"\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rR\r")
@@ -641,14 +610,11 @@ def caso_cronologia(programma):
         s.attendi(b"Sono stati trovati 1 nominativi su 1.")
         s.scrivi(b"2\r")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_incolla_righe(programma):
     """Quattro righe incollate all'invito del cognome valgono come battute una per una."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Verdi\rLuca\r2B\r9\r")
@@ -661,8 +627,6 @@ def caso_incolla_righe(programma):
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_segnali_riga(programma):
@@ -671,8 +635,7 @@ def caso_segnali_riga(programma):
             ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
             ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP)]
     for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
             s.scrivi(b"Ros")
@@ -681,15 +644,12 @@ def caso_segnali_riga(programma):
             e = s.evento()
             controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
             controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_sospensione_riga(programma):
     """Ctrl-Z a meta' di una riga; dopo fg la schermata, l'invito e la riga cominciata
     tornano a video."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Ros")
@@ -708,15 +668,12 @@ def caso_sospensione_riga(programma):
         s.scrivi(b"k")
         controlla(elenco(s) == [b"Rossi"], "la riga ripresa doveva dare Rossi")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_ridisegna(programma):
     """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito; poi la
     finestra si stringe, la schermata si riscrive ancora e la riga resta quella."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Ro")
@@ -737,8 +694,6 @@ def caso_ridisegna(programma):
         s.scrivi(b"k")
         controlla(elenco(s) == [b"Rossi"], "dopo Ctrl-L la riga doveva restare")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_terminale_semplice(programma):
@@ -747,16 +702,13 @@ def caso_terminale_semplice(programma):
     Senza Readline, o con INSIDE_EMACS, le sequenze dei tasti non finiscono nel nome."""
     atteso = b"Rossi" if MODIFICA else b"Rosis"
     for term, pulizia in (("dumb", b""), ("", b""), (None, b""), ("xterm-kitty", PULISCI)):
-        s = Sessione(programma, term)
-        try:
+        with Sessione(programma, term) as s:
             inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
             cognomi = elenco(s)
             controlla(cognomi == [atteso], "TERM=%r: nell'elenco %r, atteso %r" % (term, cognomi, atteso))
             esci_bene(s)
             sequenze = set(s.uscita.replace(pulizia or b"\x1b[H\x1b[2J\x1b[3J", b"").split(b"\x1b")[1:])
             controlla(not sequenze, "TERM=%r: sequenze di controllo %r" % (term, sequenze))
-        finally:
-            s.chiudi()
     con_cognome(programma, b"Rosi" + SINISTRA + b"s\r", b"Rosis", {"INSIDE_EMACS": "29.1,comint"})
 
 
@@ -766,8 +718,7 @@ def caso_nome_scomposto(programma):
     Tab completa anche un inizio scritto cosi'. Vale anche alla console di Windows (Wine)."""
     scomposto = "Castellazzi\u0300 Bellomo".encode()
     composto = "Castellazz\u00ec Bellomo".encode()
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
         batti(s, b"premi invio :", b"1\r")
@@ -799,8 +750,6 @@ def caso_nome_scomposto(programma):
         s.scrivi(b"q")
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
         controlla(EMULATORE or s.modi() == s.iniziale, "il terminale non e' tornato com'era")
-    finally:
-        s.chiudi()
 
 MENU = b"Digita una scelta e premi invio :"
 # Le schede come le battono i casi della console di Windows, in UTF-8 come il terminale.
@@ -837,8 +786,7 @@ def caso_console_windows(programma):
     """Sulla console di Windows (Wine): la pausa attende un tasto che non entra nell'ingresso."""
     # La console di Wine disegna lo schermo: le tabulazioni diventano spazi e gli spazi
     # in fondo alla riga spariscono, per questo si cercano i testi senza.
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
         batti(s, b"premi invio :", b"0\r")
@@ -852,8 +800,6 @@ def caso_console_windows(programma):
         s.attendi(PAUSA.rstrip())
         s.scrivi(b"q")
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
-    finally:
-        s.chiudi()
 
 
 def esci_dalla_console(s, attendi=None):
@@ -869,8 +815,7 @@ def esci_dalla_console(s, attendi=None):
 def caso_console_windows_accenti(programma):
     """Alla console di Windows (Wine, terminale in UTF-8) i nomi battuti con gli accenti, anche
     fuori dalla codifica della console, si rivedono nell'elenco tali e quali."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         inserisci(s, ALUNNI)
         batti(s, PAUSA.rstrip(), b"k")
@@ -880,15 +825,12 @@ def caso_console_windows_accenti(programma):
             s.attendi(("Cognome: %s" % cognome).encode())
             s.attendi(("Nome : %s" % nome).encode())
         esci_dalla_console(s)
-    finally:
-        s.chiudi()
 
 
 def caso_console_windows_diciannove(programma):
     """Alla console di Windows un cognome di 19 caratteri, uno accentato, si accetta."""
     cognome = "Di Bartolomeo Cant\u00f9"
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         inserisci(s, ((cognome,),))
         risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
@@ -902,20 +844,16 @@ def caso_console_windows_diciannove(programma):
         batti(s, MENU, b"V\r")
         s.attendi(("Cognome: %s" % cognome).encode())
         esci_dalla_console(s)
-    finally:
-        s.chiudi()
 
 
 def caso_console_windows_codici(programma):
     """Alla console in 850, 1252 o 65001 lo stesso nome battuto si tiene nello stesso UTF-8:
     l'elenco, mandato a un file, lo scrive cosi'."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         for codice in (850, 1252, 65001):
             uscita = os.path.join(cartella, "uscita%d.txt" % codice)
             comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
-            s = Sessione(programma, comando=comando, uscita=uscita)
-            try:
+            with Sessione(programma, comando=comando, uscita=uscita) as s:
                 def attendi(testo):
                     return s.attendi_file(uscita, testo)
 
@@ -936,17 +874,12 @@ def caso_console_windows_codici(programma):
                 attendi(PAUSA)
                 s.scrivi(b"q")
                 controlla(s.evento() == "uscito 0", "codice %d: doveva finire con 0" % codice)
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_console_windows_byte_sparsi(programma):
     """Un byte fuori da ogni sequenza UTF-8, da un file in una vecchia codifica, si vede alla
     console come il carattere che e' nella codifica della console; l'UTF-8 resta tale."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         for codice, byte, visto in ((850, b"\x97", "\u00f9"), (1252, b"\xf9", "\u00f9"),
                                     (65001, b"\xf9", "\ufffd")):
             ingresso = os.path.join(cartella, "ingresso%d.txt" % codice)
@@ -955,28 +888,20 @@ def caso_console_windows_byte_sparsi(programma):
                 f.write(b"Scuola\nI\n1\nCant%s\nNiccol\xc3\xb2\n3A\n8\nScuola\nR\nCant%s\n"
                         % (byte, byte))
             comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
-            s = Sessione(programma, comando=comando, ingresso=ingresso)
-            try:
+            with Sessione(programma, comando=comando, ingresso=ingresso) as s:
                 controlla(s.fine() == "uscito 0", "codice %d: doveva finire con 0" % codice)
                 for testo in ("Cognome : Cant%s" % visto, "Nome : Niccol\u00f2"):
                     controlla(s.visto(testo.encode()), "codice %d: a video manca %r" % (codice, testo))
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_console_windows_titolo(programma):
     """Il titolo della finestra: "registro", poi con il nome della scuola, e di nuovo quello
     trovato dopo E, la fine dell'ingresso, l'uscita perduta e Ctrl-C. Lo legge prova_titolo.exe
     (PROVA_TITOLO), che avvia registro.exe nella sua console."""
-    s = Sessione(programma, comando=[os.environ["PROVA_TITOLO"], percorso_windows(programma)])
-    try:
+    with Sessione(programma, comando=[os.environ["PROVA_TITOLO"], percorso_windows(programma)]) as s:
         e = s.fine(3 * ATTESA)
         testo = s.uscita.decode("utf-8", "replace")
         controlla(e == "uscito 0", "prova_titolo.exe: %r; uscita: %r" % (e, testo[-600:]))
-    finally:
-        s.chiudi()
 
 
 MESSAGGIO_FILE = "registro: non si pu\u00f2 aprire questo file o cartella:"
@@ -995,33 +920,24 @@ def caso_console_windows_attesa(programma):
     pseudo-terminale la console ha un processo solo anche da una shell: da cmd /c ne ha due."""
     for argomenti, messaggio in ((["--sbagliato"], SBAGLIATO),
                                  ([percorso_windows(programma)], MESSAGGIO_FILE)):
-        s = Sessione(programma, comando=[programma] + argomenti)
-        try:
+        with Sessione(programma, comando=[programma] + argomenti) as s:
             s.attendi(messaggio.encode())
             controlla(attende_ancora(s, PAUSA), "%r: il programma non attende il tasto" % argomenti)
             s.scrivi(b"k")
             e = s.evento()
             controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
-        finally:
-            s.chiudi()
         riga = " ".join([percorso_windows(programma)] + argomenti)
-        s = Sessione(programma, comando=["cmd", "/c", riga])
-        try:
+        with Sessione(programma, comando=["cmd", "/c", riga]) as s:
             e = s.fine()
             controlla(e == "uscito 2", "cmd /c %r: %r senza tasti, atteso uscito 2" % (argomenti, e))
             controlla(a_video(s, messaggio), "cmd /c %r: manca il messaggio" % argomenti)
             controlla(not a_video(s, "Premere un tasto"), "cmd /c %r: non deve attendere" % argomenti)
-        finally:
-            s.chiudi()
     # Con l'ingresso da un file l'errore non attende: qualcuno ha avviato il programma apposta.
-    s = Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull)
-    try:
+    with Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull) as s:
         e = s.fine()
         controlla(e == "uscito 2", "ingresso da un file: %r, atteso uscito 2" % e)
         controlla(a_video(s, SBAGLIATO), "ingresso da un file: manca il messaggio")
         controlla(not a_video(s, "Premere un tasto"), "ingresso da un file: non deve attendere")
-    finally:
-        s.chiudi()
 
 
 # La tastiera e il video come li hanno gli utenti: codifiche, incollature, finestre, voci di
@@ -1048,14 +964,12 @@ def una_scheda(s, cognome, nome=b"Anna\r", resto=b"3A\r7\r"):
 def caso_codifiche(programma):
     """Una tastiera in ISO-8859-1 (anche senza la lingua installata) tiene ogni byte dove e'
     battuto; in UTF-8 un primo byte senza seguito resta dov'e', come un carattere."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         lingue = [{"LANG": LATINO, "LC_ALL": None}]  # non installata: dal nome
         if lingua_a_un_byte(cartella):
             lingue.append({"LANG": LATINO, "LC_ALL": None, "LOCPATH": cartella})
         for ambiente in lingue:
-            s = Sessione(programma, ambiente=ambiente, codifica="latin-1")
-            try:
+            with Sessione(programma, ambiente=ambiente, codifica="latin-1") as s:
                 una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
                 s.attendi(NOME_SCUOLA)
                 s.scrivi(b"\rV\r")
@@ -1063,11 +977,8 @@ def caso_codifiche(programma):
                 s.attendi(PAUSA)
                 s.scrivi(b"\xe8")  # alla pausa un byte e' un tasto intero
                 esci_bene(s)
-            finally:
-                s.chiudi()
         # In UTF-8: il primo byte di una lettera, poi Invio o una freccia.
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             una_scheda(s, b"Citt\xe0\r", b"Nicco\xc3" + SINISTRA + b"l\xc3\xb2\r")
             s.attendi(NOME_SCUOLA)
             s.segna()
@@ -1079,21 +990,15 @@ def caso_codifiche(programma):
             controlla(elencato in s.nuovi(), "nell'elenco manca %r" % elencato)
             s.scrivi(b"k")
             esci_bene(s)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_incolla_tra_parentesi(programma):
     """I segni di un'incollatura tra parentesi si scartano e le righe valgono come battute;
     nemmeno un inputrc che la accende, riletto con C-x C-r, la fa accendere."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("set enable-bracketed-paste on\n")
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
             s.scrivi(b"\x18\x12")  # C-x C-r
@@ -1108,10 +1013,6 @@ def caso_incolla_tra_parentesi(programma):
             s.scrivi(b"k")
             esci_bene(s)
             controlla(b"\x1b[?2004h" not in s.uscita, "incollare tra parentesi si e' acceso")
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
 
 
 def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
@@ -1121,8 +1022,7 @@ def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
         os.unlink(traccia)
     comando = list(comando_prima) + ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o",
                                      traccia, programma]
-    s = Sessione(programma, comando=comando, ambiente=ambiente)
-    try:
+    with Sessione(programma, comando=comando, ambiente=ambiente) as s:
         s.attendi(NOME_SCUOLA)
         s.scrivi(tasti)
         s.attendi(MENU)
@@ -1131,8 +1031,6 @@ def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
         s.scrivi(b"q")
         e = s.evento()
         controlla(e == "uscito 0", "%r: atteso lo stato 0, avuto %r" % (tasti, e))
-    finally:
-        s.chiudi()
     with open(traccia) as f:
         aperti = f.read()
     for nome in ("/etc/passwd", "nsswitch.conf", "libnss_"):
@@ -1147,9 +1045,8 @@ def caso_utenti(programma):
     dentro = [n for n in simboli if n.lstrip("_").startswith(("getpw", "setpwent", "endpwent"))
               and not n.startswith("__wrap_")]
     controlla(not dentro, "nel programma %r" % dentro)
-    casa = tempfile.mkdtemp()
-    os.chmod(casa, 0o777)
-    try:
+    with tempfile.TemporaryDirectory() as casa:
+        os.chmod(casa, 0o777)
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("$include ~nessunutente/x\n")
         strace_senza_utenti(programma, casa, {"HOME": casa}, b"~nessuno\x1b~\x1b&\r")
@@ -1164,8 +1061,6 @@ def caso_utenti(programma):
                                 ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"])
         else:
             print("uid senza utente: non provato, serve root per setpriv")
-    finally:
-        shutil.rmtree(casa)
 
 
 def voce_di_terminfo(cartella, nome, voci):
@@ -1181,20 +1076,14 @@ def voce_di_terminfo(cartella, nome, voci):
 def caso_voci_terminfo(programma):
     """Una voce di terminfo con sequenze lunghissime non rompe nulla: il programma la usa
     come un terminale senza sequenze, e le righe si correggono ancora."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         voce_di_terminfo(cartella, "xterm", [("rmkx", 265)])
         voce_di_terminfo(cartella, "lunghe", [("el", 1200), ("cuu1", 1200)])
         for term in ("xterm", "lunghe"):
-            s = Sessione(programma, term, ambiente={"TERMINFO": cartella})
-            try:
+            with Sessione(programma, term, ambiente={"TERMINFO": cartella}) as s:
                 inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
                 controlla(elenco(s) == [b"Rossi"], "TERM=%s: il cognome doveva essere Rossi" % term)
                 esci_bene(s)
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_finestre_strane(programma):
@@ -1202,8 +1091,7 @@ def caso_finestre_strane(programma):
     si battono e si correggono, e il programma non cade."""
     # In una riga sola Readline scorre l'invito: se ne vede solo la fine, e si attende la lettura.
     for finestra, ambiente in (((1, 2), None), ((0, 0), {"COLUMNS": "2147483647", "LINES": "99999"})):
-        s = Sessione(programma, finestra=finestra, ambiente=ambiente)
-        try:
+        with Sessione(programma, finestra=finestra, ambiente=ambiente) as s:
             # Nessuno schermo mostra queste righe: gli inviti e l'elenco si cercano nei byte.
             def attendi(testo):
                 s.attendi()
@@ -1229,29 +1117,21 @@ def caso_finestre_strane(programma):
             s.scrivi(b"q")
             controlla(s.evento() == "uscito 0", "finestra %r: doveva finire con 0" % (finestra,))
             controlla(s.modi() == s.iniziale, "finestra %r: il terminale non e' com'era" % (finestra,))
-        finally:
-            s.chiudi()
 
 
 def caso_inputrc_circolare(programma):
     """Un inputrc che include se stesso: il programma parte senza, e lo dice."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         percorso = os.path.join(casa, ".inputrc")
         with open(percorso, "w") as f:
             f.write("set editing-mode vi\n$include %s\n" % percorso)
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.attendi(b"include se stesso")
             s.attendi(PAUSA)
             s.scrivi(b"k")
             inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")  # emacs: il file non e' stato letto
             controlla(elenco(s) == [b"Rossi"], "il cognome doveva essere Rossi")
             esci_bene(s)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
 
 
 def csi(n):
@@ -1269,22 +1149,18 @@ def caso_sequenze_lunghe(programma):
             (b"erdi\x1b\x1b[1~" + b"V\r", b"Verdi")]
     for tasti, atteso in casi:
         con_cognome(programma, tasti, atteso)
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("set editing-mode vi\n")
         # In vi ESC passa ai comandi: la sequenza li' non fa nulla, poi "a" riprende a scrivere.
         con_cognome(programma, b"Ver\x1b" + csi(40) + b"adi\r", b"Verdi", {"HOME": casa, "INPUTRC": None})
-    finally:
-        shutil.rmtree(casa)
 
 
 def caso_esc_e_ctrl_v(programma):
     """In emacs ESC, una pausa qualunque e poi una sequenza intera e' quel tasto: ESC, attesa,
     Home va a Home. Ctrl-V seguito da un tasto che il filtro non inserisce (U+202E, U+009B, una
     sequenza sconosciuta) finisce li', e non prende come suo il tasto dopo."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"rdi\x1b")
@@ -1306,8 +1182,6 @@ def caso_esc_e_ctrl_v(programma):
             controlla(atteso in righe, "nell'elenco manca %r: %r" % (atteso, righe))
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def riga_dell_invito(s, invito):
@@ -1338,8 +1212,7 @@ def caso_riga_a_video(programma):
     Ctrl-L e Ctrl-Z con la finestra cambiata da fermo: a video l'invito e il testo battuto."""
     invito = " " * 8 + "Digita una scelta e premi invio : "
     for colonne in (40, 43, 46):
-        s = Sessione(programma, finestra=(24, colonne))
-        try:
+        with Sessione(programma, finestra=(24, colonne)) as s:
             s.scrivi(b"Scuola\r")
             s.attendi(MENU)
             s.scrivi(b"xyzw")
@@ -1364,8 +1237,6 @@ def caso_riga_a_video(programma):
             s.attendi(PAUSA)
             s.scrivi(b"q")
             controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
-        finally:
-            s.chiudi()
 
 
 def caso_segnali_in_ogni_momento(programma):
@@ -1375,8 +1246,7 @@ def caso_segnali_in_ogni_momento(programma):
             ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
             ("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT)]
     for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
             s.attendi(VOTO)
             s.scrivi(b"9\r" if segnale != signal.SIGINT else b"9" + b"x\x7f" * 40)
@@ -1384,33 +1254,24 @@ def caso_segnali_in_ogni_momento(programma):
             e = s.evento(1.0)
             controlla(e == "segnale %d" % segnale, "%s: atteso il segnale entro un secondo, avuto %r" % (nome, e))
             controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_testi_visibili(programma):
     """Un testo con caratteri di controllo, da un file o battuto con Ctrl-V, si vede a un
     terminale senza comandarlo; U+009B e U+202E incollati non entrano nella riga."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         ingresso = os.path.join(cartella, "sessione")
         with open(ingresso, "wb") as f:
             f.write(b"Sc\x1b]0;titolo\x07uola\nI\n1\nRo\x1b(0ssi\nAn\xc2\x9bna\n3A\n7\nSc\nV\n")
-        s = Sessione(programma, ingresso=ingresso)
-        try:
+        with Sessione(programma, ingresso=ingresso) as s:
             controlla(s.fine() == "uscito 0", "il programma doveva finire con stato 0")
             for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", b"Cognome: Ro^[(0ssi\r\n", b"Nome : An?na\r\n"):
                 controlla(s.visto(visto), "a video manca %r" % visto)
             for grezzo in (b"\x1b]0;", b"\x1b(0", b"\xc2\x9b"):
                 controlla(grezzo not in s.uscita, "a video %r com'e'" % grezzo)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
     if not MODIFICA:
         return
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         inserisci_uno(s, b"Ro\x16\x08ssi\r", b"An\xc2\x9bn\xe2\x80\xaea\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
@@ -1418,19 +1279,15 @@ def caso_testi_visibili(programma):
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_piccole_cose(programma):
     """Ctrl-L alla pausa ridisegna e attende ancora; Ctrl-D su una riga vuota suona e non
     chiude; righe incollate con "\r\n" non danno risposte vuote; completion-ignore-case."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("$include /etc/inputrc\nset completion-ignore-case on\n")
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.scrivi(b"Scuola\rI\r")
             s.attendi(b"premi invio :")
             s.segna()
@@ -1470,10 +1327,6 @@ def caso_piccole_cose(programma):
             s.scrivi(b"2\r")
             esci_bene(s)
             controlla(not s.visto(b"Numero non valido", da=inizio), "una riga incollata ha dato una risposta vuota")
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
 
 
 
