@@ -27,11 +27,34 @@ sys.path.insert(0, os.path.dirname(QUI))
 sys.path.insert(0, QUI)
 from casi import Errore, controlla, esegui  # noqa: E402
 import capo  # noqa: E402
+import testi  # noqa: E402
 import pexpect  # noqa: E402
 import pyte  # noqa: E402
 
-PAUSA = b"Premere un tasto per continuare . . . "
-NOME_SCUOLA = b"Inserisci il nome della scuola : "
+# I testi del programma vengono dalle sessioni, attraverso testi.py. Dove la console di Wine
+# toglie gli spazi in fondo a una riga, si cercano senza.
+PAUSA = testi.PAUSA.encode()
+NOME_SCUOLA = testi.NOME_SCUOLA.encode()
+MENU = testi.INVITO_MENU.rstrip().encode()
+NUMERO = testi.INVITO_NUMERO.rstrip().encode()
+COGNOME, INVITO_NOME, INVITO_CLASSE, VOTO = (i.lstrip("\t").encode() for i in testi.INVITI_ALUNNO)
+CHIAVE = testi.INVITO_CHIAVE.encode()
+ANCORA = testi.ANCORA.rstrip().encode()
+ELENCO = testi.ELENCO_TESTA.strip().encode()
+ALUNNO_1 = (testi.ALUNNO_INSERITO % 1).strip().encode()
+TERMINATO = testi.TERMINATO.encode()
+SCELTA_NON_CONSENTITA = testi.SCELTA_NON_CONSENTITA.encode()
+NUMERO_NON_VALIDO = testi.NUMERO_NON_VALIDO.encode()
+TROPPO_LUNGO = testi.troppo_lungo(19).strip().encode()  # il limite del cognome e del nome
+# Le etichette della scheda nell'elenco, e quella del cognome nella ricerca.
+ETICHETTA_COGNOME, ETICHETTA_NOME, ETICHETTA_CLASSE, ETICHETTA_VOTO = (
+    e.lstrip("\n\t").encode() for e in testi.ETICHETTE_ELENCO)
+TROVATO_COGNOME = testi.ETICHETTE_RICERCA[0].lstrip("\t").encode()
+
+
+def trovati(quanti, su):
+    return testi.trovati(quanti, su).encode()
+
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 EMULATORE = os.environ.get("EMULATORE", "").split()
 MODIFICA = os.environ.get("MODIFICA") == "1"  # il programma legge le righe con Readline
@@ -406,8 +429,8 @@ def caso_raffica(programma):
         s.scrivi(b"kSA\nx\nzSB\nE\nq")
         e = s.fine()
         controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
-        testi = (b"\t\t\t\tSA\r\n", b"Scelta non consentita", b"\t\t\t\tSB\r\n", b"Programma terminato.")
-        controlla(s.visto(*testi), "a video non si sono visti, in fila, %r" % (testi,))
+        in_fila = (b"\t\t\t\tSA\r\n", SCELTA_NON_CONSENTITA, b"\t\t\t\tSB\r\n", TERMINATO)
+        controlla(s.visto(*in_fila), "a video non si sono visti, in fila, %r" % (in_fila,))
         controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
 
 
@@ -444,7 +467,7 @@ def caso_incolla(programma):
             controlla(e == "uscito 0", "prova %d: atteso lo stato 0, avuto %r" % (prova, e))
             controlla(s.modi() == s.iniziale, "prova %d: il terminale non e' com'era" % prova)
             if prova == 1:
-                fine = s.visto(b"\t\t\t\tFine\r\n", b"Programma terminato.")
+                fine = s.visto(b"\t\t\t\tFine\r\n", TERMINATO)
             dialoghi.append(s.uscita)
     # Le pause si contano nei byte: quelle dell'elenco scorrono via dallo schermo.
     pause = dati.count(b"\nx\n") + 10 * dati.count(b"\nV\n") + 2
@@ -551,9 +574,8 @@ SINISTRA, INIZIO, SU = b"\x1b[D", b"\x1b[H", b"\x1b[A"
 F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
 IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tasto lega
 INDIETRO = b"\x7f"
-COGNOME = b"inserisci il cognome : "
 # La schermata ridisegnata: l'invito lo riscrive Readline, con la tabulazione fatta spazi.
-RIDISEGNATA = b"\r\n\tAlunno Numero 1\r\n\r\n        " + COGNOME
+RIDISEGNATA = b"\r\n\t" + ALUNNO_1 + b"\r\n\r\n        " + COGNOME
 
 
 def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
@@ -561,7 +583,7 @@ def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
     s.scrivi(b"Scuola\rI\r1\r")
     s.attendi(COGNOME)  # prima i tasti andrebbero al terminale in modo riga
     s.scrivi(cognome)
-    s.attendi(b"Inserisci il nome : ")
+    s.attendi(INVITO_NOME)
     s.scrivi(resto)
     s.attendi(PAUSA)
     s.scrivi(b"k")
@@ -571,11 +593,12 @@ def elenco(s):
     """L'elenco visto dal menu': restituisce le righe dei cognomi."""
     s.attendi(NOME_SCUOLA)
     s.scrivi(b"\rV\r")
-    s.attendi(b"Elenco completo")
+    s.attendi(ELENCO)
     controlla(s.vede(PAUSA), "l'elenco doveva finire alla pausa: %r" % s.righe_a_video())
     righe = s.righe_intere()
     s.scrivi(b"k")
-    return [r.split("Cognome: ", 1)[1].encode(s.codifica) for r in righe if "Cognome: " in r]
+    etichetta = ETICHETTA_COGNOME.decode()
+    return [r.split(etichetta, 1)[1].encode(s.codifica) for r in righe if etichetta in r]
 
 
 def con_cognome(programma, tasti, atteso, ambiente=None):
@@ -604,10 +627,10 @@ def caso_cronologia(programma):
         inserisci_uno(s, b"Bartolomei\r", SU + b"\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rR\r")
-        s.attendi(b"da cercare : ")
+        s.attendi(CHIAVE)
         s.scrivi(b"Bar\t\r")
-        s.attendi(b"Cognome : Bartolomei\r\n\tNome : Bartolomei\r\n")
-        s.attendi(b"Sono stati trovati 1 nominativi su 1.")
+        s.attendi(TROVATO_COGNOME + b"Bartolomei\r\n\t" + ETICHETTA_NOME + b"Bartolomei\r\n")
+        s.attendi(trovati(1, 1))
         s.scrivi(b"2\r")
         esci_bene(s)
 
@@ -622,7 +645,8 @@ def caso_incolla_righe(programma):
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+        for testo in (ETICHETTA_COGNOME + b"Verdi\r\n", ETICHETTA_NOME + b"Luca\r\n", ETICHETTA_CLASSE + b"2B\r\n",
+                      ETICHETTA_VOTO + b"9\r\n"):
             s.attendi(testo)
         s.attendi(PAUSA)
         s.scrivi(b"k")
@@ -721,18 +745,18 @@ def caso_nome_scomposto(programma):
     with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
-        batti(s, b"premi invio :", b"1\r")
-        batti(s, b"inserisci il cognome :", scomposto + b"\r")
-        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
-        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % scomposto)
+        batti(s, NUMERO, b"1\r")
+        batti(s, COGNOME.rstrip(), scomposto + b"\r")
+        risposta = s.attendi(INVITO_NOME.rstrip(), TROPPO_LUNGO)
+        controlla(risposta != TROPPO_LUNGO, "%r rifiutato come troppo lungo" % scomposto)
         s.scrivi(b"Ugo\r")
-        batti(s, b"inserisci la classe :", b"3A\r")
-        batti(s, b"inserisci il voto :", b"7\r")
+        batti(s, INVITO_CLASSE.rstrip(), b"3A\r")
+        batti(s, VOTO.rstrip(), b"7\r")
         batti(s, PAUSA.rstrip(), b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
-        s.attendi(b"Elenco completo")
-        s.attendi(b"Cognome: " + composto)
+        s.attendi(ELENCO)
+        s.attendi(ETICHETTA_COGNOME + composto)
         batti(s, PAUSA.rstrip(), b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"R\r")
@@ -740,10 +764,10 @@ def caso_nome_scomposto(programma):
         if s.modifica:  # senza la forma NFC di quello che e' battuto Tab non troverebbe nulla
             ricerche.append(scomposto[:-6] + b"\t\r")
         for k, tasti in enumerate(ricerche):
-            batti(s, b"da cercare :", tasti)
-            s.attendi(b"Cognome : " + composto)
-            s.attendi(b"Sono stati trovati 1 nominativi su 1.")
-            batti(s, b"(1=si/2=no)?", b"1\r" if k + 1 < len(ricerche) else b"2\r")
+            batti(s, CHIAVE.rstrip(), tasti)
+            s.attendi(TROVATO_COGNOME + composto)
+            s.attendi(trovati(1, 1))
+            batti(s, ANCORA, b"1\r" if k + 1 < len(ricerche) else b"2\r")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"E\r")
         s.attendi(PAUSA.rstrip())
@@ -751,7 +775,6 @@ def caso_nome_scomposto(programma):
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
         controlla(EMULATORE or s.modi() == s.iniziale, "il terminale non e' tornato com'era")
 
-MENU = b"Digita una scelta e premi invio :"
 # Le schede come le battono i casi della console di Windows, in UTF-8 come il terminale.
 ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
 
@@ -765,11 +788,10 @@ def batti(s, invito, tasti):
 def inserisci(s, alunni, attendi=None):
     """Dal menu' pronto, batte I e le schede; attendi cerca gli inviti (nel terminale se no)."""
     attendi = attendi or s.attendi
-    inviti = (b"inserisci il cognome :", b"Inserisci il nome :", b"inserisci la classe :",
-              b"inserisci il voto :")
+    inviti = [i.rstrip() for i in (COGNOME, INVITO_NOME, INVITO_CLASSE, VOTO)]
     attendi(MENU)
     s.scrivi(b"I\r")
-    attendi(b"premi invio :")
+    attendi(NUMERO)
     s.scrivi(b"%d\r" % len(alunni))
     for scheda in alunni:
         for invito, campo in zip(inviti, scheda):
@@ -789,7 +811,7 @@ def caso_console_windows(programma):
     with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
-        batti(s, b"premi invio :", b"0\r")
+        batti(s, NUMERO, b"0\r")
         s.attendi(PAUSA.rstrip())
         controlla(attende_ancora(s, PAUSA), "il programma non resta in attesa del tasto")
         s.segna()
@@ -822,8 +844,8 @@ def caso_console_windows_accenti(programma):
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
         for cognome, nome, _, _ in ALUNNI:
-            s.attendi(("Cognome: %s" % cognome).encode())
-            s.attendi(("Nome : %s" % nome).encode())
+            s.attendi(ETICHETTA_COGNOME + cognome.encode())
+            s.attendi(ETICHETTA_NOME + nome.encode())
         esci_dalla_console(s)
 
 
@@ -833,16 +855,16 @@ def caso_console_windows_diciannove(programma):
     with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         inserisci(s, ((cognome,),))
-        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
-        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % cognome)
+        risposta = s.attendi(INVITO_NOME.rstrip(), TROPPO_LUNGO)
+        controlla(risposta != TROPPO_LUNGO, "%r rifiutato come troppo lungo" % cognome)
         s.scrivi("Niccol\u00f2\r".encode())
-        for invito, tasti in ((b"inserisci la classe :", b"3A\r"), (b"inserisci il voto :", b"8\r"),
+        for invito, tasti in ((INVITO_CLASSE.rstrip(), b"3A\r"), (VOTO.rstrip(), b"8\r"),
                               (PAUSA.rstrip(), b"k")):
             s.attendi(invito)
             s.scrivi(tasti)
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
-        s.attendi(("Cognome: %s" % cognome).encode())
+        s.attendi(ETICHETTA_COGNOME + cognome.encode())
         esci_dalla_console(s)
 
 
@@ -864,7 +886,7 @@ def caso_console_windows_codici(programma):
                     attendi(invito)
                     s.scrivi(tasti)
                 dati = attendi(PAUSA)
-                atteso = "\tCognome: Cant\u00f9\r\n\tNome : Niccol\u00f2\r\n".encode()
+                atteso = b"\t" + ETICHETTA_COGNOME + "Cant\u00f9\r\n\t".encode() + ETICHETTA_NOME + "Niccol\u00f2\r\n".encode()
                 controlla(atteso in dati, "codice %d: nell'elenco manca %r" % (codice, atteso))
                 s.scrivi(b"k")
                 attendi(NOME_SCUOLA)
@@ -890,8 +912,8 @@ def caso_console_windows_byte_sparsi(programma):
             comando = ["cmd", "/c", "chcp %d > nul & %s" % (codice, percorso_windows(programma))]
             with Sessione(programma, comando=comando, ingresso=ingresso) as s:
                 controlla(s.fine() == "uscito 0", "codice %d: doveva finire con 0" % codice)
-                for testo in ("Cognome : Cant%s" % visto, "Nome : Niccol\u00f2"):
-                    controlla(s.visto(testo.encode()), "codice %d: a video manca %r" % (codice, testo))
+                for testo in (TROVATO_COGNOME + ("Cant%s" % visto).encode(), ETICHETTA_NOME + "Niccol\u00f2".encode()):
+                    controlla(s.visto(testo), "codice %d: a video manca %r" % (codice, testo))
 
 
 def caso_console_windows_titolo(programma):
@@ -931,19 +953,18 @@ def caso_console_windows_attesa(programma):
             e = s.fine()
             controlla(e == "uscito 2", "cmd /c %r: %r senza tasti, atteso uscito 2" % (argomenti, e))
             controlla(a_video(s, messaggio), "cmd /c %r: manca il messaggio" % argomenti)
-            controlla(not a_video(s, "Premere un tasto"), "cmd /c %r: non deve attendere" % argomenti)
+            controlla(not a_video(s, PAUSA.rstrip().decode()), "cmd /c %r: non deve attendere" % argomenti)
     # Con l'ingresso da un file l'errore non attende: qualcuno ha avviato il programma apposta.
     with Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull) as s:
         e = s.fine()
         controlla(e == "uscito 2", "ingresso da un file: %r, atteso uscito 2" % e)
         controlla(a_video(s, SBAGLIATO), "ingresso da un file: manca il messaggio")
-        controlla(not a_video(s, "Premere un tasto"), "ingresso da un file: non deve attendere")
+        controlla(not a_video(s, PAUSA.rstrip().decode()), "ingresso da un file: non deve attendere")
 
 
 # La tastiera e il video come li hanno gli utenti: codifiche, incollature, finestre, voci di
 # terminfo e inputrc qualunque, segnali in ogni momento, nomi con controlli dentro.
 BEL = b"\x07"
-VOTO = b"inserisci il voto : "
 LATINO = "it_IT.ISO-8859-1"
 
 
@@ -973,7 +994,7 @@ def caso_codifiche(programma):
                 una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
                 s.attendi(NOME_SCUOLA)
                 s.scrivi(b"\rV\r")
-                s.attendi(b"Cognome: Citt\xe0\r\n\tNome : Niccol\xf2\r\n")
+                s.attendi(ETICHETTA_COGNOME + b"Citt\xe0\r\n\t" + ETICHETTA_NOME + b"Niccol\xf2\r\n")
                 s.attendi(PAUSA)
                 s.scrivi(b"\xe8")  # alla pausa un byte e' un tasto intero
                 esci_bene(s)
@@ -983,7 +1004,7 @@ def caso_codifiche(programma):
             s.attendi(NOME_SCUOLA)
             s.segna()
             s.scrivi(b"\rV\r")
-            elencato = b"Cognome: Citt\xe0\r\n\tNome : Niccol\xc3\xb2\xc3\r\n"
+            elencato = ETICHETTA_COGNOME + b"Citt\xe0\r\n\t" + ETICHETTA_NOME + b"Niccol\xc3\xb2\xc3\r\n"
             s.attendi(elencato)
             s.attendi(PAUSA)
             # A video i byte sparsi sono tutti U+FFFD: quali siano lo dicono i byte.
@@ -1007,7 +1028,8 @@ def caso_incolla_tra_parentesi(programma):
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
             s.scrivi(b"\rV\r")
-            for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+            for testo in (ETICHETTA_COGNOME + b"Verdi\r\n", ETICHETTA_NOME + b"Luca\r\n", ETICHETTA_CLASSE + b"2B\r\n",
+                      ETICHETTA_VOTO + b"9\r\n"):
                 s.attendi(testo)
             s.attendi(PAUSA)
             s.scrivi(b"k")
@@ -1101,14 +1123,14 @@ def caso_finestre_strane(programma):
                 return dati
 
             s.scrivi(b"Scuola\rI\r1\r")
-            attendi(b"Alunno Numero 1")
+            attendi(ALUNNO_1)
             s.scrivi(b"Rosi" + SINISTRA + SINISTRA + INIZIO + b"\x1b[F" + SINISTRA + b"s\rAnna\r3A\r7\r")
             attendi(PAUSA)
             s.scrivi(b"k")
             attendi(NOME_SCUOLA)
             s.scrivi(b"\rV\r")
-            elencate = attendi(PAUSA).split(b"Elenco completo", 1)[-1].split(b"\r\n")
-            cognomi = [r.split(b"Cognome: ", 1)[1] for r in elencate if b"Cognome: " in r]
+            elencate = attendi(PAUSA).split(ELENCO, 1)[-1].split(b"\r\n")
+            cognomi = [r.split(ETICHETTA_COGNOME, 1)[1] for r in elencate if ETICHETTA_COGNOME in r]
             controlla(cognomi == [b"Rossi"], "finestra %r: il cognome doveva essere Rossi" % (finestra,))
             s.scrivi(b"k")
             attendi(NOME_SCUOLA)
@@ -1166,19 +1188,21 @@ def caso_esc_e_ctrl_v(programma):
         s.scrivi(b"rdi\x1b")
         s.attendi()  # ESC da solo, oltre l'attesa di un seguito: il programma aspetta il tasto dopo
         s.scrivi(b"\x1b[1~Ve\r")
-        s.attendi(b"Inserisci il nome : ")
+        s.attendi(INVITO_NOME)
         s.scrivi("Anna\x16\u202e\r".encode())
-        s.attendi(b"inserisci la classe : ")
+        s.attendi(INVITO_CLASSE)
         s.scrivi(b"3A\x16\x1b[1;5A" + SINISTRA + b"X\r")
-        s.attendi(b"inserisci il voto : ")
+        s.attendi(VOTO)
         s.scrivi("7\x16\u009b".encode() + SINISTRA + b"8\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        s.attendi(b"Elenco completo")
+        s.attendi(ELENCO)
         righe = [r.strip() for r in s.righe_intere()]
-        for atteso in ("Cognome: Verdi", "Nome : Anna", "Classe : 3XA", "Voto : 87"):
+        for atteso in (ETICHETTA_COGNOME + b"Verdi", ETICHETTA_NOME + b"Anna", ETICHETTA_CLASSE + b"3XA",
+                       ETICHETTA_VOTO + b"87"):
+            atteso = atteso.decode()
             controlla(atteso in righe, "nell'elenco manca %r: %r" % (atteso, righe))
         s.scrivi(b"k")
         esci_bene(s)
@@ -1210,7 +1234,7 @@ def controlla_riga(s, invito, battuto, dove):
 def caso_riga_a_video(programma):
     """In una finestra piu' stretta di un invito con tabulazioni, dopo un ridimensionamento,
     Ctrl-L e Ctrl-Z con la finestra cambiata da fermo: a video l'invito e il testo battuto."""
-    invito = " " * 8 + "Digita una scelta e premi invio : "
+    invito = " " * 8 + testi.INVITO_MENU
     for colonne in (40, 43, 46):
         with Sessione(programma, finestra=(24, colonne)) as s:
             s.scrivi(b"Scuola\r")
@@ -1265,7 +1289,8 @@ def caso_testi_visibili(programma):
             f.write(b"Sc\x1b]0;titolo\x07uola\nI\n1\nRo\x1b(0ssi\nAn\xc2\x9bna\n3A\n7\nSc\nV\n")
         with Sessione(programma, ingresso=ingresso) as s:
             controlla(s.fine() == "uscito 0", "il programma doveva finire con stato 0")
-            for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", b"Cognome: Ro^[(0ssi\r\n", b"Nome : An?na\r\n"):
+            for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", ETICHETTA_COGNOME + b"Ro^[(0ssi\r\n",
+                          ETICHETTA_NOME + b"An?na\r\n"):
                 controlla(s.visto(visto), "a video manca %r" % visto)
             for grezzo in (b"\x1b]0;", b"\x1b(0", b"\xc2\x9b"):
                 controlla(grezzo not in s.uscita, "a video %r com'e'" % grezzo)
@@ -1275,7 +1300,7 @@ def caso_testi_visibili(programma):
         inserisci_uno(s, b"Ro\x16\x08ssi\r", b"An\xc2\x9bn\xe2\x80\xaea\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        s.attendi(b"Cognome: Ro^Hssi\r\n\tNome : Anna\r\n")
+        s.attendi(ETICHETTA_COGNOME + b"Ro^Hssi\r\n\t" + ETICHETTA_NOME + b"Anna\r\n")
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
@@ -1289,15 +1314,15 @@ def caso_piccole_cose(programma):
             f.write("$include /etc/inputrc\nset completion-ignore-case on\n")
         with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.scrivi(b"Scuola\rI\r")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             s.segna()
             s.scrivi(b"\x04")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             controlla(BEL in s.nuovi(), "Ctrl-D su una riga vuota doveva suonare")
             controlla(s.nuovi() == BEL, "Ctrl-D su una riga vuota doveva solo suonare: %r" % s.nuovi())
             # Due righe vuote e poi Ctrl-L: le stesse righe a video, prima e dopo.
             s.scrivi(b"\r\r2")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             prima = s.righe_a_video()
             s.segna()
             s.scrivi(b"\x0c")
@@ -1314,19 +1339,19 @@ def caso_piccole_cose(programma):
             s.segna()
             s.scrivi(b"\x0c")
             s.attendi(PAUSA)
-            controlla(ridisegnata(s, b"\r\n\tAlunno Numero 1", tutta=False),
+            controlla(ridisegnata(s, b"\r\n\t" + ALUNNO_1, tutta=False),
                       "Ctrl-L alla pausa: la schermata non e' ridisegnata: %r" % s.righe_a_video())
             controlla(attende_ancora(s, PAUSA) and s.grezzo(), "dopo Ctrl-L la pausa doveva attendere ancora")
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
             s.scrivi(b"\rR\r")
-            s.attendi(b"da cercare : ")
+            s.attendi(CHIAVE)
             s.scrivi(b"\xc3\xa8r\t\r")
-            s.attendi(b"Cognome : \xc3\x88rcoli\r\n")
-            s.attendi(b"Sono stati trovati 1 nominativi su 2.")
+            s.attendi(TROVATO_COGNOME + b"\xc3\x88rcoli\r\n")
+            s.attendi(trovati(1, 2))
             s.scrivi(b"2\r")
             esci_bene(s)
-            controlla(not s.visto(b"Numero non valido", da=inizio), "una riga incollata ha dato una risposta vuota")
+            controlla(not s.visto(NUMERO_NON_VALIDO, da=inizio), "una riga incollata ha dato una risposta vuota")
 
 
 
