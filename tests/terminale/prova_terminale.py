@@ -12,6 +12,7 @@ dallo schermo di pyte; i byte grezzi solo dove contano loro.
 """
 
 import codecs
+import functools
 import os
 import select
 import shutil
@@ -364,21 +365,6 @@ def caso_anticipo(programma):
         esci_bene(s, b"")
 
 
-def caso_segnali(programma):
-    """Ctrl-C, SIGTERM e SIGHUP durante la pausa: fine, e il terminale torna com'era."""
-    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
-            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
-            ("Ctrl-\\", lambda s: s.scrivi(b"\x1c"), signal.SIGQUIT)]
-    for nome, manda, segnale in modi:
-        with Sessione(programma) as s:
-            alla_pausa(s)
-            manda(s)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-
-
 def caso_sospensione(programma):
     """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora, e con
     Readline la schermata torna a video com'era."""
@@ -509,39 +495,71 @@ def caso_tasti(programma):
             esci_bene(s, b"")
 
 
-def muori(programma, segnali, dove):
-    """Per ogni segnale: una sessione, il segnale alla pausa o alla riga, e il terminale com'era."""
-    for segnale in segnali:
-        nome = "segnale %d alla %s" % (segnale, dove)
-        with Sessione(programma) as s:
-            alla_pausa(s)
-            if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
-                s.scrivi(b"k")
-                s.attendi(NOME_SCUOLA)
-                controlla(attende_ancora(s, NOME_SCUOLA), "%s: il programma non attende" % nome)
+# La tabella dei segnali sta in casi.txt: una riga segnale.DOVE.SEGNALE per caso, cosi' un
+# segnale che non va non nasconde gli altri. Qui come si arriva in DOVE.
+def fino_alla_riga(s):
+    """Dopo una pausa, alla lettura del nome della scuola."""
+    alla_pausa(s)
+    s.scrivi(b"k")
+    s.attendi(NOME_SCUOLA)
+    controlla(attende_ancora(s, NOME_SCUOLA), "il programma non attende la riga")
+
+
+def a_meta_riga(s):
+    """Con Readline, a meta' del cognome."""
+    s.scrivi(b"Scuola\rI\r1\r")
+    s.attendi(COGNOME)
+    s.scrivi(b"Ros")
+    s.attendi(b"Ros")
+
+
+def all_invio(s):
+    """Con Readline, mentre il voto si accetta: il segnale parte subito dopo Invio."""
+    s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
+    s.attendi(VOTO)
+    s.scrivi(b"9\r")
+
+
+def dopo_una_raffica(s):
+    """Con Readline, subito dopo una raffica di tasti al voto."""
+    s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
+    s.attendi(VOTO)
+    s.scrivi(b"9" + b"x\x7f" * 40)
+
+
+# Dove arriva il segnale: come ci si arriva, e in quanti secondi il programma deve finire
+# (mentre lavora, subito: un segnale non aspetta la prossima lettura).
+DOVE_ARRIVA = {"pausa": (alla_pausa, ATTESA), "riga": (fino_alla_riga, ATTESA),
+               "meta_riga": (a_meta_riga, ATTESA), "invio": (all_invio, 1.0),
+               "raffica": (dopo_una_raffica, 1.0)}
+# tasto-SEGNALE: il segnale lo manda il terminale, dal tasto che batte chi e' davanti.
+TASTI_DEI_SEGNALI = {"SIGINT": b"\x03", "SIGQUIT": b"\x1c"}
+
+
+def numero_del_segnale(nome):
+    """SIGTERM, SIGRTMIN+5: il numero, come lo conosce Python su questo sistema."""
+    base, _, piu = nome.partition("+")
+    controlla(hasattr(signal, base), "segnale sconosciuto: %s" % nome)
+    return int(getattr(signal, base)) + int(piu or 0)
+
+
+def prova_segnale(programma, dove, come):
+    """Il segnale come, arrivato in dove: il programma finisce per quello, e il terminale
+    torna com'era."""
+    tasto = come.startswith("tasto-")
+    nome = come[len("tasto-"):] if tasto else come
+    segnale = numero_del_segnale(nome)
+    prima, attesa = DOVE_ARRIVA[dove]
+    with Sessione(programma) as s:
+        prima(s)
+        if tasto:
+            s.scrivi(TASTI_DEI_SEGNALI[nome])
+        else:
             os.kill(s.pid, segnale)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-
-
-# I segnali che terminano il programma, oltre a quelli di caso_segnali e a quelli di un guasto.
-FATALI = [getattr(signal, n) for n in (
-    "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGABRT", "SIGPIPE", "SIGTRAP", "SIGSYS", "SIGXCPU",
-    "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSTKFLT") if hasattr(signal, n)]
-FATALI += [signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
-
-
-def caso_segnali_fatali(programma):
-    """Ogni segnale che termina il programma, alla pausa, lascia il terminale com'era; alcuni
-    anche alla lettura di una riga."""
-    muori(programma, FATALI, "pausa")
-    muori(programma, [signal.SIGUSR1, signal.SIGALRM, signal.SIGABRT], "riga")
-
-
-def caso_segnali_guasto(programma):
-    """I segnali di un guasto alla pausa (senza sanitizzatori, che li tengono per se')."""
-    muori(programma, [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL], "pausa")
+        e = s.evento(attesa)
+        controlla(e == "segnale %d" % segnale, "%s in %s: atteso il segnale entro %g s, avuto %r"
+                  % (come, dove, attesa, e))
+        controlla(s.modi() == s.iniziale, "%s in %s: il terminale non e' tornato com'era" % (come, dove))
 
 
 def attende_ancora(s, invito):
@@ -651,23 +669,6 @@ def caso_incolla_righe(programma):
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
-
-
-def caso_segnali_riga(programma):
-    """Ctrl-C, SIGTERM e SIGHUP a meta' di una riga: fine per il segnale, terminale com'era."""
-    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
-            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP)]
-    for nome, manda, segnale in modi:
-        with Sessione(programma) as s:
-            s.scrivi(b"Scuola\rI\r1\r")
-            s.attendi(COGNOME)
-            s.scrivi(b"Ros")
-            s.attendi(b"Ros")
-            manda(s)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
 
 
 def caso_sospensione_riga(programma):
@@ -1263,23 +1264,6 @@ def caso_riga_a_video(programma):
             controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
 
 
-def caso_segnali_in_ogni_momento(programma):
-    """SIGTERM e SIGHUP mentre una riga si accetta, prima di una pausa, e Ctrl-C subito dopo
-    una raffica di tasti: il programma finisce subito, con il terminale com'era."""
-    modi = [("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
-            ("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT)]
-    for nome, manda, segnale in modi:
-        with Sessione(programma) as s:
-            s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
-            s.attendi(VOTO)
-            s.scrivi(b"9\r" if segnale != signal.SIGINT else b"9" + b"x\x7f" * 40)
-            manda(s)
-            e = s.evento(1.0)
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale entro un secondo, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-
-
 def caso_testi_visibili(programma):
     """Un testo con caratteri di controllo, da un file o battuto con Ctrl-V, si vede a un
     terminale senza comandarlo; U+009B e U+202E incollati non entrano nella riga."""
@@ -1355,12 +1339,29 @@ def caso_piccole_cose(programma):
 
 
 
+# Ogni caso di CTest e' una riga di casi.txt: il nome e le condizioni in cui gira.
+CASI_TXT = os.path.join(QUI, "casi.txt")
+
+
+def righe_dei_casi():
+    """(nome, condizioni) per ogni riga di casi.txt."""
+    with open(CASI_TXT) as f:
+        righe = [r.split() for r in f if r.strip() and not r.startswith("#")]
+    return [(r[0], set(r[1:])) for r in righe]
+
+
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
+for _nome, _ in righe_dei_casi():
+    if _nome.startswith("segnale."):
+        _, _dove, _come = _nome.split(".", 2)
+        CASI[_nome] = functools.partial(prova_segnale, dove=_dove, come=_come)
 
 
 def main():
-    # Senza casi scelti: quelli della console di Windows con un emulatore, gli altri senza.
-    adatti = [n for n in CASI if n.startswith("console_windows") == bool(EMULATORE)]
+    # Senza casi scelti: quelli di casi.txt per la console di Windows con un emulatore, per il
+    # terminale di Linux senza; quelli di Readline solo con Readline.
+    adatti = [n for n, condizioni in righe_dei_casi() if ("wine" in condizioni) == bool(EMULATORE)
+              and ("readline" not in condizioni or MODIFICA)]
     return esegui(CASI, sys.argv[2:] or adatti, os.path.abspath(sys.argv[1]))
 
 
