@@ -899,7 +899,9 @@ class Esecuzione:
                     f.write('"\\C-xm": "%s"\n' % self.amb["macro"])
         righe, colonne = self.amb["finestra"]
         try:
-            self.capo = capo.Capo([self.programma], self.env(casa), (righe, colonne), attesa=self.limite)
+            # Readline legge sempre con il terminale non canonico: grezzo.
+            self.capo = capo.Capo([self.programma], self.env(casa), (righe, colonne), attesa=self.limite,
+                                  grezzo=True)
         except RuntimeError as e:
             raise Guasto("avvio", str(e))
         self.p, self.fd, self.ev, self.pid = self.capo.p, self.capo.fd, self.capo.ev, self.capo.pid

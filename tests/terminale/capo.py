@@ -110,8 +110,9 @@ class Capo:
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
         i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
-        grezzo: il programma attende solo con il terminale non canonico (la console di Wine
-        lo prende dopo l'avvio, e prima i tasti andrebbero al terminale in modo riga)."""
+        grezzo: il programma attende solo con il terminale senza righe e senza eco. Con
+        Readline fra due righe il terminale torna un momento in modo riga, e la console di
+        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto."""
         self.anche = tuple(anche)
         self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza

@@ -131,7 +131,8 @@ class Sessione:
         self.letto_file = 0  # fin dove attendi_file() ha gia' trovato
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
-                              anche=["wineserver"] if EMULATORE else [], grezzo=bool(EMULATORE))
+                              anche=["wineserver"] if EMULATORE else [],
+                              grezzo=self.modifica or bool(EMULATORE))
         self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
         self.iniziale = self.capo.iniziale  # senza eco, se doveva
         self.segna()
@@ -198,7 +199,8 @@ class Sessione:
         return self.uscita[self.segno[0]:]
 
     def attende(self):
-        """Vero se il programma attende un tasto: l'attesa di capo.py, come nella campagna."""
+        """Vero se il programma attende un tasto: l'attesa di capo.py, come nella campagna;
+        con Readline o Wine anche il terminale non canonico."""
         return self.capo.attende()
 
     def attendi(self, *testi):
