@@ -18,6 +18,7 @@ import json
 import multiprocessing
 import os
 import random
+import select
 import signal
 import subprocess
 import sys
@@ -914,6 +915,8 @@ class Esecuzione:
         self.segna("avvio pid %d" % self.pid)
 
     def raccogli(self):
+        # Il poll fa arrivare i byte ancora in viaggio dal programma: read da solo non li aspetta.
+        select.select([self.fd], [], [], 0)
         while True:
             try:
                 dati = os.read(self.fd, 65536)

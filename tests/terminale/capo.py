@@ -207,14 +207,16 @@ class Capo:
         return processi
 
     def _fili(self):
-        """I fili di tutti i processi del lavoro, con i loro cambi di contesto."""
+        """I fili di tutti i processi del lavoro, con il loro stato e i cambi di contesto. Lo
+        stato conta: un filo svegliato mentre si guardava, se corre ancora, non ha cambiato
+        contesto, e il tasto che l'ha svegliato l'ha gia' letto."""
         fili = {}
         for voce in self._processi():
             try:
                 for tid in os.listdir("/proc/%s/task" % voce):
                     percorso = "/proc/%s/task/%s" % (voce, tid)
                     with open(percorso + "/status") as f:
-                        cambi = [r for r in f if "ctxt_switches" in r]
+                        cambi = [r for r in f if "ctxt_switches" in r or r.startswith("State:")]
                     fili[percorso] = cambi
             except (OSError, IndexError, ValueError):
                 continue
@@ -232,8 +234,8 @@ class Capo:
 
     def fermo(self):
         """Vero se ogni filo di ogni processo della sessione dorme, almeno uno in un'attesa
-        senza scadenza del terminale, nessuno si e' mosso mentre si guardava, e non c'e'
-        nulla di battuto ancora da leggere."""
+        senza scadenza del terminale, nessuno si e' mosso mentre si guardava, non c'e' nulla
+        di battuto ancora da leggere e, se grezzo, il terminale non e' in modo riga."""
         prima = self._fili()
         attende = False
         for percorso in prima:
@@ -247,13 +249,15 @@ class Capo:
             c = chiamata(percorso)
             if c and (c[0] != 0 or self._e_il_terminale(percorso, c[1][0])):
                 attende = True
+        # Il modo del terminale si guarda mentre tutti dormono: visto prima o dopo, potrebbe
+        # essere quello di un passaggio fra due letture.
+        if self.grezzo and termios.tcgetattr(self.fd)[3] & (termios.ICANON | termios.ECHO):
+            return False
         return attende and self.ingresso_letto() and self._fili() == prima
 
     def attende(self):
-        """Vero se il programma attende chi batte: fermo, e se grezzo, con il terminale non
+        """Vero se il programma attende chi batte: fermo, e se grezzo con il terminale non
         canonico. Lo stesso per le prove e per la campagna di tasti."""
-        if self.grezzo and termios.tcgetattr(self.fd)[3] & (termios.ICANON | termios.ECHO):
-            return False
         return self.fermo()
 
     def _e_il_terminale(self, percorso, fd):
