@@ -18,7 +18,7 @@ import json
 import multiprocessing
 import os
 import random
-import shutil
+import select
 import signal
 import subprocess
 import sys
@@ -33,36 +33,24 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(QUI)
 sys.path.insert(0, os.path.join(RADICE, "tests", "terminale"))
 import capo  # noqa: E402  il programma avviato con pexpect sotto una shell con i lavori
+import testi  # noqa: E402
 
 # ---------------------------------------------------------------- i testi del programma
 
-SCUOLA = "\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t"
-NUMERO = ("\n\t\t\tInserimento dei dati \n\n"
-          "\tDigita il numero dei nominativi che vuoi inserire e premi invio :  ")
-INVITI_ALUNNO = (("cognome", "\tinserisci il cognome : ", 19), ("nome", "\tInserisci il nome : ", 19),
-                 ("classe", "\tinserisci la classe : ", 4), ("voto", "\tinserisci il voto : ", 3))
-PAUSA = "Premere un tasto per continuare . . . "
-CHIAVE = "\n\t\t\tRicerca per nominativo\n\n\tinserisci il cognome dell'alunno da cercare : "
-ANCORA = "Effettuare una nuova ricerca (1=si/2=no)? "
+# Presi dalle sessioni di tests/sessioni: con aggiorna-sessioni restano quelli del programma.
+SCUOLA = testi.SCHERMATA_SCUOLA
+NUMERO = testi.SCHERMATA_NUMERO
+# I limiti dei campi non sono testi: restano qui.
+INVITI_ALUNNO = tuple(zip(("cognome", "nome", "classe", "voto"), testi.INVITI_ALUNNO, (19, 19, 4, 3)))
+PAUSA = testi.PAUSA
+CHIAVE = testi.SCHERMATA_CHIAVE
+ANCORA = testi.ANCORA
+testo_menu = testi.menu
+troppo_lungo = testi.troppo_lungo
 
 
-def testo_menu(nome):
-    return ("\n\t\tElenco nominativo degli alunni della scuola \n\n\t\t\t\t" + nome + "\n\n"
-            "\n\t\t\tMenu' principale\n\n\n"
-            "\t- I - inserisci l'elenco degli alunni\n\n"
-            "\t- V - visualizza l'elenco degli alunni\n\n"
-            "\t- R - ricerca nominativo\n\n"
-            "\t- E - esci\n\n\n"
-            "\tDigita una scelta e premi invio : ")
-
-
-def troppo_lungo(n):
-    return "\n\tTesto troppo lungo: al massimo %d caratteri.\n\n" % n
-
-
-def scheda(a, etichetta):
-    return "%s%s\n\tNome : %s\n\tClasse : %s\n\tVoto : %s" % (etichetta, a["cognome"], a["nome"],
-                                                             a["classe"], a["voto"])
+def scheda(a, etichette):
+    return testi.scheda([a["cognome"], a["nome"], a["classe"], a["voto"]], etichette)
 
 
 # ---------------------------------------------------------------- ambienti e tasti
@@ -91,7 +79,6 @@ LETTERE = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 ACCENTATE = "àèéìòùÀÈÉÌÒÙçÇñÑäöüÄÖÜß"
 LATIN1 = "".join(chr(c) for c in range(0xc0, 0x100))  # solo lettere: mai un seguito UTF-8
 TRE_QUATTRO = "€‘’“”–—…ẞ𝐀𝐁𝔸𐍈"  # tutte larghe una colonna
-ISIG = {0x03, 0x1a, 0x1c}  # li prende il terminale, il programma non li legge
 
 
 def ignota(rng):
@@ -541,8 +528,7 @@ class Piano:
                 self.eventi_alla_riga(Istante(gruppo[-1][2], gruppo[-1][3]), k >= len(tasti), nota)
 
     def scrivi_byte(self, dati, ms, nomi, bel=True):
-        letti = sum(1 for b in dati if b not in ISIG)
-        self.passo("scrivi", byte=dati.hex(), ms=ms, letti=letti, bel=bel, tasti=nomi)
+        self.passo("scrivi", byte=dati.hex(), ms=ms, bel=bel, tasti=nomi)
 
     def eventi_alla_riga(self, riga, ultimo, nota):
         rng, senza = self.rng, self.senza
@@ -681,7 +667,7 @@ class Piano:
         else:
             tasto = "k"
         self.scrivi_byte(self.codifica(tasto), 0, ["pausa"], bel=False)
-        self.scrivi("\n")
+        self.scrivi(testi.DOPO_LA_PAUSA)
 
     # -- la sessione
     def genera(self):
@@ -701,13 +687,13 @@ class Piano:
                 break
         self.pulisci()
         for i in range(n):
-            self.scrivi("\n\tAlunno Numero %d\n\n" % (i + 1))
+            self.scrivi(testi.ALUNNO_INSERITO % (i + 1))
             a = {}
             for campo, invito, limite in INVITI_ALUNNO:
                 a[campo] = self.campo(campo, invito, limite, parola=campo == "voto")
             self.alunni.append(a)
         self.alunni.sort(key=lambda a: (a["cognome"].encode(self.cod), a["nome"].encode(self.cod)))
-        self.scrivi("\n\n\t")
+        self.scrivi(testi.PRIMA_DELLA_PAUSA)
         self.pausa()
         # l'elenco
         self.schermata_scuola()
@@ -721,7 +707,7 @@ class Piano:
         self.lettura = False
         self.menu(rng.choice("Ee"))
         self.pulisci()
-        self.scrivi("\n\n\n\t\t\tProgramma terminato.\n", True)
+        self.scrivi(testi.FINE, True)
         self.cieco = True
         self.pausa()
         self.passo("fine", stato=0)
@@ -747,13 +733,13 @@ class Piano:
 
     def elenco(self):
         self.pulisci()
-        self.scrivi("\n\t\tElenco completo degli alunni della scuola - " + self.nomescuola + " -\n\n\t\t")
+        self.scrivi(testi.elenco_testa(self.nomescuola))
         for i, a in enumerate(self.alunni):
-            self.scrivi("\n\n\tAlunno numero %d\n\n" % (i + 1) + scheda(a, "\tCognome: "))
+            self.scrivi(testi.ALUNNO_ELENCATO % (i + 1) + scheda(a, testi.ETICHETTE_ELENCO))
             if i > 0 and i % 2 == 0:
-                self.scrivi("\n\n\t")
+                self.scrivi(testi.PRIMA_DELLA_PAUSA)
                 self.pausa()
-        self.scrivi("\n\n\t")
+        self.scrivi(testi.PRIMA_DELLA_PAUSA)
         self.pausa()
 
     def ricerca(self):
@@ -772,14 +758,14 @@ class Piano:
         trovati = 0
         for a in self.alunni:
             if chiave in (a["cognome"], a["nome"]):
-                self.scrivi("\n\n\tNominativo tovato : \n\n" + scheda(a, "\tCognome : "))
+                self.scrivi(testi.TROVATO + scheda(a, testi.ETICHETTE_RICERCA))
                 trovati += 1
                 if trovati % 2 == 0:
-                    self.scrivi("\n\n\t")
+                    self.scrivi(testi.PRIMA_DELLA_PAUSA)
                     self.pausa()
-        self.scrivi("\n\n\tSono stati trovati %d nominativi su %d.\n\n\t" % (trovati, len(self.alunni)))
+        self.scrivi(testi.TROVATI % (trovati, len(self.alunni)))
         if trovati == 0:
-            self.scrivi("Prova ad effettuare la ricerca inserendo il nome al posto del cognome\n\n\t")
+            self.scrivi(testi.NESSUNO)
         self.scrivi(ANCORA)
         self.leggi_riga("risposta", "2")
 
@@ -796,7 +782,7 @@ class Piano:
             passi.append({"a": "attendi"})
         modo = rng.choice(["ctrl-c", "SIGTERM", "SIGHUP"])
         if modo == "ctrl-c":
-            passi.append({"a": "scrivi", "byte": "03", "ms": 0, "letti": 0, "bel": True, "tasti": ["ctrl-c"]})
+            passi.append({"a": "scrivi", "byte": "03", "ms": 0, "bel": True, "tasti": ["ctrl-c"]})
             passi.append({"a": "fine", "segnale": int(signal.SIGINT)})
         else:
             passi.append({"a": "segnale", "nome": modo})
@@ -877,8 +863,6 @@ class Esecuzione:
         self.t0 = time.time()
         self.eventi = b""
         self.fine = None
-        self.letti_attesi = 0
-        self.base = None
         self.bel_ammesso = False
         self.nuovo = bytearray()
         self.indice = -1
@@ -916,7 +900,9 @@ class Esecuzione:
                     f.write('"\\C-xm": "%s"\n' % self.amb["macro"])
         righe, colonne = self.amb["finestra"]
         try:
-            self.capo = capo.Capo([self.programma], self.env(casa), (righe, colonne), attesa=self.limite)
+            # Readline legge sempre con il terminale non canonico: grezzo.
+            self.capo = capo.Capo([self.programma], self.env(casa), (righe, colonne), attesa=self.limite,
+                                  grezzo=True)
         except RuntimeError as e:
             raise Guasto("avvio", str(e))
         self.p, self.fd, self.ev, self.pid = self.capo.p, self.capo.fd, self.capo.ev, self.capo.pid
@@ -929,6 +915,8 @@ class Esecuzione:
         self.segna("avvio pid %d" % self.pid)
 
     def raccogli(self):
+        # Il poll fa arrivare i byte ancora in viaggio dal programma: read da solo non li aspetta.
+        select.select([self.fd], [], [], 0)
         while True:
             try:
                 dati = os.read(self.fd, 65536)
@@ -966,32 +954,7 @@ class Esecuzione:
         self.nuovo = bytearray()
         self.bel_ammesso = False
 
-    # -- l'attesa, dal kernel: terminale non canonico e processo fermo in una lettura
-    def fermo(self):
-        c = capo.chiamata("/proc/%d" % self.pid)
-        if c is None or (c[0] == 0 and c[1][0] != 0):
-            return None
-        try:
-            with open("/proc/%d/io" % self.pid) as f:
-                rchar = int(f.read().split("rchar:")[1].split()[0])
-        except (OSError, IndexError, ValueError):
-            return None
-        return c[0], rchar
-
-    def canonico_fermo(self, f):
-        """Vero se il programma, fermo in f, attende davvero con il terminale in modo canonico.
-        Visto canonico, si guarda ancora per un po': senza che nulla sia letto il modo torna non
-        canonico solo se era un passaggio (il programma fra due modi, appena svegliato)."""
-        fino_a = time.time() + 1.0
-        while True:
-            if not termios.tcgetattr(self.fd)[3] & termios.ICANON:
-                g = self.fermo()
-                if g is not None and g[1] == f[1]:
-                    return False
-            if time.time() > fino_a:
-                return True
-            time.sleep(0.002)
-
+    # -- l'attesa: quella di capo.py, la stessa delle prove al terminale
     def attendi(self):
         fino_a = time.time() + self.limite
         while True:
@@ -999,22 +962,12 @@ class Esecuzione:
             self.evento()
             if self.fine:
                 raise Guasto("fine inattesa", "il programma e' finito: %s" % self.fine)
-            f = self.fermo()
-            if f is not None:
-                nr, rchar = f
-                if self.base is None:
-                    self.base = rchar
-                if rchar - self.base > self.letti_attesi:  # letture di file, non del terminale
-                    self.base = rchar - self.letti_attesi
-                if rchar - self.base == self.letti_attesi:
-                    if not self.canonico_fermo(f):
-                        self.raccogli()
-                        self.guarda_nuovo()
-                        return
-                    raise Guasto("modo canonico", "attende una riga in modo canonico (senza Readline)")
+            if self.capo.attende():
+                self.raccogli()
+                self.guarda_nuovo()
+                return
             if time.time() > fino_a:
-                raise Guasto("attesa", "il programma non torna ad attendere (letti %s di %d)"
-                             % (None if f is None else f[1] - (self.base or 0), self.letti_attesi))
+                raise Guasto("attesa", "il programma non torna ad attendere")
             time.sleep(0.0005)
 
     def attendi_evento(self, atteso):
@@ -1040,7 +993,6 @@ class Esecuzione:
                 self.segna("scrivi %s" % passo["byte"])
                 self.bel_ammesso = self.bel_ammesso or passo["bel"]
                 os.write(self.fd, dati)
-                self.letti_attesi += passo["letti"]
                 self.raccogli()
                 if passo["ms"]:
                     time.sleep(passo["ms"] / 1000)
@@ -1153,19 +1105,18 @@ def una_sessione(lavoro):
         amb["variabile"] = g.rng.choice(["LANG", "LC_ALL"])
     else:
         passi, amb = piano["passi"], piano["ambiente"]
-    casa = tempfile.mkdtemp(prefix="tasti-")
     es = Esecuzione(opz["programma"], amb, opz["limite"], opz["locpath"])
     tipo = dettaglio = None
-    try:
-        es.avvia(casa)
-        es.esegui(passi)
-    except Guasto as g:
-        tipo, dettaglio = g.tipo, g.dettaglio
-    except Exception:
-        tipo, dettaglio = "errore della campagna", traceback.format_exc()
-    finally:
-        es.chiudi()
-        shutil.rmtree(casa, ignore_errors=True)
+    with tempfile.TemporaryDirectory(prefix="tasti-", ignore_cleanup_errors=True) as casa:
+        try:
+            es.avvia(casa)
+            es.esegui(passi)
+        except Guasto as g:
+            tipo, dettaglio = g.tipo, g.dettaglio
+        except Exception:
+            tipo, dettaglio = "errore della campagna", traceback.format_exc()
+        finally:
+            es.chiudi()
     caso = None
     if tipo:
         fatti = passi[:max(es.indice, 0) + 1]

@@ -106,13 +106,32 @@ class Capo:
     """Il programma avviato con pexpect attraverso capo.py, su uno pseudo-terminale nuovo."""
 
     def __init__(self, comando, env, finestra=(24, 80), eco=True, ingresso=None, uscita=None,
-                 ignorati=(), registro=None, attesa=5.0, anche=()):
+                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False):
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
-        i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver)."""
+        i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
+        grezzo: il programma attende solo con il terminale senza righe e senza eco. Con
+        Readline fra due righe il terminale torna un momento in modo riga, e la console di
+        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto."""
         self.anche = tuple(anche)
+        self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza
-        self.cartella = tempfile.mkdtemp(prefix="capo-")
+        self._cartella = tempfile.TemporaryDirectory(prefix="capo-")
+        self.cartella = self._cartella.name
+        self.ev = self.p = self.pid = None
+        try:
+            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa)
+        except BaseException:
+            self.chiudi()  # con with, se l'avvio non riesce, nessuno chiamerebbe chiudi()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *errore):
+        self.chiudi()
+
+    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa):
         fifo_eventi = os.path.join(self.cartella, "eventi")
         fifo_via = os.path.join(self.cartella, "via")
         os.mkfifo(fifo_eventi)
@@ -158,22 +177,46 @@ class Capo:
         riga, self.eventi = self.eventi.split(b"\n", 1)
         return riga.decode()
 
-    def _fili(self):
-        """I fili di tutti i processi della sessione del terminale, con i loro cambi di contesto."""
-        fili = {}
+    def _processi(self):
+        """I processi del lavoro: il capo e i suoi discendenti; con anche, ogni processo della
+        sessione del capo (Wine ne stacca qualcuno dal capo) e quelli con quei nomi."""
+        if not self.anche:
+            processi, da_vedere = [], [str(self.p.pid)]
+            while da_vedere:
+                voce = da_vedere.pop()
+                processi.append(voce)
+                try:
+                    for tid in os.listdir("/proc/%s/task" % voce):
+                        with open("/proc/%s/task/%s/children" % (voce, tid)) as f:
+                            da_vedere += f.read().split()
+                except OSError:
+                    continue
+            return processi
+        processi = []
         for voce in os.listdir("/proc"):
             if not voce.isdigit():
                 continue
             try:
                 with open("/proc/%s/stat" % voce) as f:
                     nome, campi = f.read().split("(", 1)[1].rsplit(")", 1)
-                # la sessione e' quella del capo
-                if int(campi.split()[3]) != self.p.pid and not nome.startswith(self.anche or ("/",)):
-                    continue
+            except (OSError, IndexError, ValueError):
+                continue
+            # la sessione e' quella del capo
+            if int(campi.split()[3]) == self.p.pid or nome.startswith(self.anche):
+                processi.append(voce)
+        return processi
+
+    def _fili(self):
+        """I fili di tutti i processi del lavoro, con il loro stato e i cambi di contesto. Lo
+        stato conta: un filo svegliato mentre si guardava, se corre ancora, non ha cambiato
+        contesto, e il tasto che l'ha svegliato l'ha gia' letto."""
+        fili = {}
+        for voce in self._processi():
+            try:
                 for tid in os.listdir("/proc/%s/task" % voce):
                     percorso = "/proc/%s/task/%s" % (voce, tid)
                     with open(percorso + "/status") as f:
-                        cambi = [r for r in f if "ctxt_switches" in r]
+                        cambi = [r for r in f if "ctxt_switches" in r or r.startswith("State:")]
                     fili[percorso] = cambi
             except (OSError, IndexError, ValueError):
                 continue
@@ -191,8 +234,8 @@ class Capo:
 
     def fermo(self):
         """Vero se ogni filo di ogni processo della sessione dorme, almeno uno in un'attesa
-        senza scadenza del terminale, nessuno si e' mosso mentre si guardava, e non c'e'
-        nulla di battuto ancora da leggere."""
+        senza scadenza del terminale, nessuno si e' mosso mentre si guardava, non c'e' nulla
+        di battuto ancora da leggere e, se grezzo, il terminale non e' in modo riga."""
         prima = self._fili()
         attende = False
         for percorso in prima:
@@ -206,7 +249,16 @@ class Capo:
             c = chiamata(percorso)
             if c and (c[0] != 0 or self._e_il_terminale(percorso, c[1][0])):
                 attende = True
+        # Il modo del terminale si guarda mentre tutti dormono: visto prima o dopo, potrebbe
+        # essere quello di un passaggio fra due letture.
+        if self.grezzo and termios.tcgetattr(self.fd)[3] & (termios.ICANON | termios.ECHO):
+            return False
         return attende and self.ingresso_letto() and self._fili() == prima
+
+    def attende(self):
+        """Vero se il programma attende chi batte: fermo, e se grezzo con il terminale non
+        canonico. Lo stesso per le prove e per la campagna di tasti."""
+        return self.fermo()
 
     def _e_il_terminale(self, percorso, fd):
         try:
@@ -215,18 +267,22 @@ class Capo:
             return False
 
     def chiudi(self):
-        try:
-            os.killpg(self.pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
-        try:
-            self.p.close(force=True)
-        except Exception:
-            pass
-        os.close(self.ev)
-        for nome in ("eventi", "via"):
-            os.unlink(os.path.join(self.cartella, nome))
-        os.rmdir(self.cartella)
+        """Uccide il lavoro e libera tutto; si puo' chiamare anche due volte."""
+        if self.pid:
+            try:
+                os.killpg(self.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+        if self.p is not None:
+            try:
+                self.p.close(force=True)
+            except Exception:
+                pass
+            self.p = None
+        if self.ev is not None:
+            os.close(self.ev)
+            self.ev = None
+        self._cartella.cleanup()
 
 
 if __name__ == "__main__":

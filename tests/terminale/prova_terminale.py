@@ -12,6 +12,7 @@ dallo schermo di pyte; i byte grezzi solo dove contano loro.
 """
 
 import codecs
+import functools
 import os
 import select
 import shutil
@@ -27,11 +28,34 @@ sys.path.insert(0, os.path.dirname(QUI))
 sys.path.insert(0, QUI)
 from casi import Errore, controlla, esegui  # noqa: E402
 import capo  # noqa: E402
+import testi  # noqa: E402
 import pexpect  # noqa: E402
 import pyte  # noqa: E402
 
-PAUSA = b"Premere un tasto per continuare . . . "
-NOME_SCUOLA = b"Inserisci il nome della scuola : "
+# I testi del programma vengono dalle sessioni, attraverso testi.py. Dove la console di Wine
+# toglie gli spazi in fondo a una riga, si cercano senza.
+PAUSA = testi.PAUSA.encode()
+NOME_SCUOLA = testi.NOME_SCUOLA.encode()
+MENU = testi.INVITO_MENU.rstrip().encode()
+NUMERO = testi.INVITO_NUMERO.rstrip().encode()
+COGNOME, INVITO_NOME, INVITO_CLASSE, VOTO = (i.lstrip("\t").encode() for i in testi.INVITI_ALUNNO)
+CHIAVE = testi.INVITO_CHIAVE.encode()
+ANCORA = testi.ANCORA.rstrip().encode()
+ELENCO = testi.ELENCO_TESTA.strip().encode()
+ALUNNO_1 = (testi.ALUNNO_INSERITO % 1).strip().encode()
+TERMINATO = testi.TERMINATO.encode()
+SCELTA_NON_CONSENTITA = testi.SCELTA_NON_CONSENTITA.encode()
+NUMERO_NON_VALIDO = testi.NUMERO_NON_VALIDO.encode()
+TROPPO_LUNGO = testi.troppo_lungo(19).strip().encode()  # il limite del cognome e del nome
+# Le etichette della scheda nell'elenco, e quella del cognome nella ricerca.
+ETICHETTA_COGNOME, ETICHETTA_NOME, ETICHETTA_CLASSE, ETICHETTA_VOTO = (
+    e.lstrip("\n\t").encode() for e in testi.ETICHETTE_ELENCO)
+TROVATO_COGNOME = testi.ETICHETTE_RICERCA[0].lstrip("\t").encode()
+
+
+def trovati(quanti, su):
+    return testi.trovati(quanti, su).encode()
+
 PULISCI = b"\x1b[H\x1b[2J\x1b[3J"
 EMULATORE = os.environ.get("EMULATORE", "").split()
 MODIFICA = os.environ.get("MODIFICA") == "1"  # il programma legge le righe con Readline
@@ -110,7 +134,8 @@ class Sessione:
         self.letto_file = 0  # fin dove attendi_file() ha gia' trovato
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
-                              anche=["wineserver"] if EMULATORE else [])
+                              anche=["wineserver"] if EMULATORE else [],
+                              grezzo=self.modifica or bool(EMULATORE))
         self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
         self.iniziale = self.capo.iniziale  # senza eco, se doveva
         self.segna()
@@ -177,11 +202,9 @@ class Sessione:
         return self.uscita[self.segno[0]:]
 
     def attende(self):
-        """Vero se il programma attende un tasto: fermo in una lettura del terminale senza
-        scadenza, ogni tasto battuto letto, e con Readline o Wine il terminale non canonico."""
-        if (self.modifica or EMULATORE) and not self.grezzo():
-            return False
-        return self.capo.fermo()
+        """Vero se il programma attende un tasto: l'attesa di capo.py, come nella campagna;
+        con Readline o Wine anche il terminale non canonico."""
+        return self.capo.attende()
 
     def attendi(self, *testi):
         """Attende che il programma attenda, con tutto quello che ha scritto a video; con dei
@@ -291,6 +314,12 @@ class Sessione:
     def chiudi(self):
         self.capo.chiudi()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *errore):
+        self.chiudi()
+
 
 def alla_pausa(s, ingresso=b"Scuola\nI\n0\n"):
     """Batte ingresso e attende la pausa: fermo nella lettura del tasto, terminale grezzo."""
@@ -321,8 +350,7 @@ def ridisegnata(s, testo, tutta=True):
 
 def caso_pausa(programma):
     """La pausa attende un tasto e il tasto non entra nell'ingresso."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s)
         s.segna()
         s.scrivi(b"k")
@@ -331,45 +359,21 @@ def caso_pausa(programma):
         s.attendi(b"\t\t\t\tNuova\r\n")
         controlla(not s.visto(b"kNuova"), "il tasto della pausa e' finito nel nome")
         esci_bene(s, b"")
-    finally:
-        s.chiudi()
 
 
 def caso_anticipo(programma):
     """I tasti battuti prima della pausa non vanno persi."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\nI\n0\nxNuova\n")
         s.attendi(b"\t\t\t\tNuova\r\n")
         controlla(s.visto(PAUSA, b"\t\t\t\tNuova\r\n"), "prima della scuola Nuova doveva esserci la pausa")
         esci_bene(s, b"")
-    finally:
-        s.chiudi()
-
-
-def caso_segnali(programma):
-    """Ctrl-C, SIGTERM e SIGHUP durante la pausa: fine, e il terminale torna com'era."""
-    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
-            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
-            ("Ctrl-\\", lambda s: s.scrivi(b"\x1c"), signal.SIGQUIT)]
-    for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
-            alla_pausa(s)
-            manda(s)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_sospensione(programma):
     """Ctrl-Z restituisce il terminale; alla ripresa la stessa pausa attende ancora, e con
     Readline la schermata torna a video com'era."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s)
         s.scrivi(b"\x1a")
         controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
@@ -385,8 +389,6 @@ def caso_sospensione(programma):
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_pulizia(programma):
@@ -397,8 +399,7 @@ def caso_pulizia(programma):
                              stdout=subprocess.PIPE).stdout
     schermate = in_file.count(b"\f")
     for term, pulizia in (("xterm", PULISCI), ("dumb", b"\f")):
-        s = Sessione(programma, term)
-        try:
+        with Sessione(programma, term) as s:
             s.attendi(NOME_SCUOLA)
             controlla(s.uscita.startswith(pulizia), "TERM=%s: inizio %r" % (term, s.uscita[:12]))
             s.scrivi(ingresso)
@@ -408,25 +409,20 @@ def caso_pulizia(programma):
             contate = s.uscita.count(pulizia)
             controlla(contate == schermate, "TERM=%s: %d pulizie per %d schermate" % (term, contate, schermate))
             controlla(s.modi() == s.iniziale, "TERM=%s: il terminale non e' com'era" % term)
-        finally:
-            s.chiudi()
 
 
 def caso_raffica(programma):
     """Una raffica battuta alla pausa: ogni pausa prende il tasto suo e ogni lettura la sua riga."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         alla_pausa(s, b"Scuola\nx\n")
         s.segna()
         # il tasto, la scuola SA, la scelta x, il suo tasto, la scuola SB, E e il tasto finale
         s.scrivi(b"kSA\nx\nzSB\nE\nq")
         e = s.fine()
         controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
-        testi = (b"\t\t\t\tSA\r\n", b"Scelta non consentita", b"\t\t\t\tSB\r\n", b"Programma terminato.")
-        controlla(s.visto(*testi), "a video non si sono visti, in fila, %r" % (testi,))
+        in_fila = (b"\t\t\t\tSA\r\n", SCELTA_NON_CONSENTITA, b"\t\t\t\tSB\r\n", TERMINATO)
+        controlla(s.visto(*in_fila), "a video non si sono visti, in fila, %r" % (in_fila,))
         controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
-    finally:
-        s.chiudi()
 
 
 def incollatura():
@@ -454,8 +450,7 @@ def caso_incolla(programma):
     dati = incollatura()
     dialoghi = []
     for prova in (1, 2):
-        s = Sessione(programma, eco=False)
-        try:
+        with Sessione(programma, eco=False) as s:
             s.attendi(NOME_SCUOLA)
             s.segna()
             s.incolla(dati)
@@ -463,10 +458,8 @@ def caso_incolla(programma):
             controlla(e == "uscito 0", "prova %d: atteso lo stato 0, avuto %r" % (prova, e))
             controlla(s.modi() == s.iniziale, "prova %d: il terminale non e' com'era" % prova)
             if prova == 1:
-                fine = s.visto(b"\t\t\t\tFine\r\n", b"Programma terminato.")
+                fine = s.visto(b"\t\t\t\tFine\r\n", TERMINATO)
             dialoghi.append(s.uscita)
-        finally:
-            s.chiudi()
     # Le pause si contano nei byte: quelle dell'elenco scorrono via dallo schermo.
     pause = dati.count(b"\nx\n") + 10 * dati.count(b"\nV\n") + 2
     contate = dialoghi[0].count(PAUSA)
@@ -492,8 +485,7 @@ def caso_tasti(programma):
         (b"\x1b", 1, b"[Scuola\n", b"[Scuola"),  # dopo l'attesa ESC e' un tasto da solo
     ]
     for tasto, dopo, resto, nome in casi:
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             alla_pausa(s)
             if dopo:  # la pausa attende il seguito fino alla sua scadenza, poi prende ESC
                 s.scrivi(tasto)
@@ -506,46 +498,73 @@ def caso_tasti(programma):
             except Errore as e:
                 raise Errore("tasto %r: %s" % (tasto, e))
             esci_bene(s, b"")
-        finally:
-            s.chiudi()
 
 
-def muori(programma, segnali, dove):
-    """Per ogni segnale: una sessione, il segnale alla pausa o alla riga, e il terminale com'era."""
-    for segnale in segnali:
-        nome = "segnale %d alla %s" % (segnale, dove)
-        s = Sessione(programma)
-        try:
-            alla_pausa(s)
-            if dove == "riga":  # dopo una pausa, alla lettura del nome della scuola
-                s.scrivi(b"k")
-                s.attendi(NOME_SCUOLA)
-                controlla(attende_ancora(s, NOME_SCUOLA), "%s: il programma non attende" % nome)
+# La tabella dei segnali sta in casi.txt: una riga segnale.DOVE.SEGNALE per caso, cosi' un
+# segnale che non va non nasconde gli altri. Qui come si arriva in DOVE.
+def fino_alla_riga(s):
+    """Dopo una pausa, alla lettura del nome della scuola."""
+    alla_pausa(s)
+    s.scrivi(b"k")
+    s.attendi(NOME_SCUOLA)
+    controlla(attende_ancora(s, NOME_SCUOLA), "il programma non attende la riga")
+
+
+def a_meta_riga(s):
+    """Con Readline, a meta' del cognome."""
+    s.scrivi(b"Scuola\rI\r1\r")
+    s.attendi(COGNOME)
+    s.scrivi(b"Ros")
+    s.attendi(b"Ros")
+
+
+def all_invio(s):
+    """Con Readline, mentre il voto si accetta: il segnale parte subito dopo Invio."""
+    s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
+    s.attendi(VOTO)
+    s.scrivi(b"9\r")
+
+
+def dopo_una_raffica(s):
+    """Con Readline, subito dopo una raffica di tasti al voto."""
+    s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
+    s.attendi(VOTO)
+    s.scrivi(b"9" + b"x\x7f" * 40)
+
+
+# Dove arriva il segnale: come ci si arriva, e in quanti secondi il programma deve finire
+# (mentre lavora, subito: un segnale non aspetta la prossima lettura).
+DOVE_ARRIVA = {"pausa": (alla_pausa, ATTESA), "riga": (fino_alla_riga, ATTESA),
+               "meta_riga": (a_meta_riga, ATTESA), "invio": (all_invio, 1.0),
+               "raffica": (dopo_una_raffica, 1.0)}
+# tasto-SEGNALE: il segnale lo manda il terminale, dal tasto che batte chi e' davanti.
+TASTI_DEI_SEGNALI = {"SIGINT": b"\x03", "SIGQUIT": b"\x1c"}
+
+
+def numero_del_segnale(nome):
+    """SIGTERM, SIGRTMIN+5: il numero, come lo conosce Python su questo sistema."""
+    base, _, piu = nome.partition("+")
+    controlla(hasattr(signal, base), "segnale sconosciuto: %s" % nome)
+    return int(getattr(signal, base)) + int(piu or 0)
+
+
+def prova_segnale(programma, dove, come):
+    """Il segnale come, arrivato in dove: il programma finisce per quello, e il terminale
+    torna com'era."""
+    tasto = come.startswith("tasto-")
+    nome = come[len("tasto-"):] if tasto else come
+    segnale = numero_del_segnale(nome)
+    prima, attesa = DOVE_ARRIVA[dove]
+    with Sessione(programma) as s:
+        prima(s)
+        if tasto:
+            s.scrivi(TASTI_DEI_SEGNALI[nome])
+        else:
             os.kill(s.pid, segnale)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: il programma non e' finito, %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
-
-
-# I segnali che terminano il programma, oltre a quelli di caso_segnali e a quelli di un guasto.
-FATALI = [getattr(signal, n) for n in (
-    "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGABRT", "SIGPIPE", "SIGTRAP", "SIGSYS", "SIGXCPU",
-    "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSTKFLT") if hasattr(signal, n)]
-FATALI += [signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
-
-
-def caso_segnali_fatali(programma):
-    """Ogni segnale che termina il programma, alla pausa, lascia il terminale com'era; alcuni
-    anche alla lettura di una riga."""
-    muori(programma, FATALI, "pausa")
-    muori(programma, [signal.SIGUSR1, signal.SIGALRM, signal.SIGABRT], "riga")
-
-
-def caso_segnali_guasto(programma):
-    """I segnali di un guasto alla pausa (senza sanitizzatori, che li tengono per se')."""
-    muori(programma, [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL], "pausa")
+        e = s.evento(attesa)
+        controlla(e == "segnale %d" % segnale, "%s in %s: atteso il segnale entro %g s, avuto %r"
+                  % (come, dove, attesa, e))
+        controlla(s.modi() == s.iniziale, "%s in %s: il terminale non e' tornato com'era" % (come, dove))
 
 
 def attende_ancora(s, invito):
@@ -559,8 +578,7 @@ def attende_ancora(s, invito):
 def caso_ignorati(programma):
     """Un segnale ignorato all'avvio (nohup) resta ignorato, anche durante la pausa."""
     ignorati = (signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM)
-    s = Sessione(programma, ignorati=ignorati)
-    try:
+    with Sessione(programma, ignorati=ignorati) as s:
         alla_pausa(s)
         for segnale in ignorati:
             os.kill(s.pid, segnale)
@@ -572,8 +590,6 @@ def caso_ignorati(programma):
             os.kill(s.pid, segnale)
         controlla(attende_ancora(s, NOME_SCUOLA), "un segnale ignorato ha fermato la lettura")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 # I tasti come li manda un terminale xterm.
@@ -581,9 +597,8 @@ SINISTRA, INIZIO, SU = b"\x1b[D", b"\x1b[H", b"\x1b[A"
 F5, F12, PAGSU, INS = b"\x1b[15~", b"\x1b[24~", b"\x1b[5~", b"\x1b[2~"
 IGNOTI = b"\x1b[15;2~\x1b[99z\x1bO5R"  # Maiuscole-F5 e sequenze che nessun tasto lega
 INDIETRO = b"\x7f"
-COGNOME = b"inserisci il cognome : "
 # La schermata ridisegnata: l'invito lo riscrive Readline, con la tabulazione fatta spazi.
-RIDISEGNATA = b"\r\n\tAlunno Numero 1\r\n\r\n        " + COGNOME
+RIDISEGNATA = b"\r\n\t" + ALUNNO_1 + b"\r\n\r\n        " + COGNOME
 
 
 def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
@@ -591,7 +606,7 @@ def inserisci_uno(s, cognome, resto=b"Anna\r3A\r7\r"):
     s.scrivi(b"Scuola\rI\r1\r")
     s.attendi(COGNOME)  # prima i tasti andrebbero al terminale in modo riga
     s.scrivi(cognome)
-    s.attendi(b"Inserisci il nome : ")
+    s.attendi(INVITO_NOME)
     s.scrivi(resto)
     s.attendi(PAUSA)
     s.scrivi(b"k")
@@ -601,22 +616,20 @@ def elenco(s):
     """L'elenco visto dal menu': restituisce le righe dei cognomi."""
     s.attendi(NOME_SCUOLA)
     s.scrivi(b"\rV\r")
-    s.attendi(b"Elenco completo")
+    s.attendi(ELENCO)
     controlla(s.vede(PAUSA), "l'elenco doveva finire alla pausa: %r" % s.righe_a_video())
     righe = s.righe_intere()
     s.scrivi(b"k")
-    return [r.split("Cognome: ", 1)[1].encode(s.codifica) for r in righe if "Cognome: " in r]
+    etichetta = ETICHETTA_COGNOME.decode()
+    return [r.split(etichetta, 1)[1].encode(s.codifica) for r in righe if etichetta in r]
 
 
 def con_cognome(programma, tasti, atteso, ambiente=None):
-    s = Sessione(programma, ambiente=ambiente)
-    try:
+    with Sessione(programma, ambiente=ambiente) as s:
         inserisci_uno(s, tasti)
         cognomi = elenco(s)
         controlla(cognomi == [atteso], "tasti %r: nell'elenco %r, atteso %r" % (tasti, cognomi, atteso))
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_modifica(programma):
@@ -633,25 +646,21 @@ def caso_modifica(programma):
 
 def caso_cronologia(programma):
     """Su richiama la riga battuta prima; Tab alla ricerca completa un cognome del registro."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         inserisci_uno(s, b"Bartolomei\r", SU + b"\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rR\r")
-        s.attendi(b"da cercare : ")
+        s.attendi(CHIAVE)
         s.scrivi(b"Bar\t\r")
-        s.attendi(b"Cognome : Bartolomei\r\n\tNome : Bartolomei\r\n")
-        s.attendi(b"Sono stati trovati 1 nominativi su 1.")
+        s.attendi(TROVATO_COGNOME + b"Bartolomei\r\n\t" + ETICHETTA_NOME + b"Bartolomei\r\n")
+        s.attendi(trovati(1, 1))
         s.scrivi(b"2\r")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_incolla_righe(programma):
     """Quattro righe incollate all'invito del cognome valgono come battute una per una."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Verdi\rLuca\r2B\r9\r")
@@ -659,40 +668,18 @@ def caso_incolla_righe(programma):
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+        for testo in (ETICHETTA_COGNOME + b"Verdi\r\n", ETICHETTA_NOME + b"Luca\r\n", ETICHETTA_CLASSE + b"2B\r\n",
+                      ETICHETTA_VOTO + b"9\r\n"):
             s.attendi(testo)
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
-
-
-def caso_segnali_riga(programma):
-    """Ctrl-C, SIGTERM e SIGHUP a meta' di una riga: fine per il segnale, terminale com'era."""
-    modi = [("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT),
-            ("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP)]
-    for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
-            s.scrivi(b"Scuola\rI\r1\r")
-            s.attendi(COGNOME)
-            s.scrivi(b"Ros")
-            s.attendi(b"Ros")
-            manda(s)
-            e = s.evento()
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_sospensione_riga(programma):
     """Ctrl-Z a meta' di una riga; dopo fg la schermata, l'invito e la riga cominciata
     tornano a video."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Ros")
@@ -711,15 +698,12 @@ def caso_sospensione_riga(programma):
         s.scrivi(b"k")
         controlla(elenco(s) == [b"Rossi"], "la riga ripresa doveva dare Rossi")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_ridisegna(programma):
     """Ctrl-L pulisce e riscrive tutta la schermata, non solo la riga dell'invito; poi la
     finestra si stringe, la schermata si riscrive ancora e la riga resta quella."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"Ro")
@@ -740,8 +724,6 @@ def caso_ridisegna(programma):
         s.scrivi(b"k")
         controlla(elenco(s) == [b"Rossi"], "dopo Ctrl-L la riga doveva restare")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_terminale_semplice(programma):
@@ -750,16 +732,13 @@ def caso_terminale_semplice(programma):
     Senza Readline, o con INSIDE_EMACS, le sequenze dei tasti non finiscono nel nome."""
     atteso = b"Rossi" if MODIFICA else b"Rosis"
     for term, pulizia in (("dumb", b""), ("", b""), (None, b""), ("xterm-kitty", PULISCI)):
-        s = Sessione(programma, term)
-        try:
+        with Sessione(programma, term) as s:
             inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
             cognomi = elenco(s)
             controlla(cognomi == [atteso], "TERM=%r: nell'elenco %r, atteso %r" % (term, cognomi, atteso))
             esci_bene(s)
             sequenze = set(s.uscita.replace(pulizia or b"\x1b[H\x1b[2J\x1b[3J", b"").split(b"\x1b")[1:])
             controlla(not sequenze, "TERM=%r: sequenze di controllo %r" % (term, sequenze))
-        finally:
-            s.chiudi()
     con_cognome(programma, b"Rosi" + SINISTRA + b"s\r", b"Rosis", {"INSIDE_EMACS": "29.1,comint"})
 
 
@@ -769,22 +748,21 @@ def caso_nome_scomposto(programma):
     Tab completa anche un inizio scritto cosi'. Vale anche alla console di Windows (Wine)."""
     scomposto = "Castellazzi\u0300 Bellomo".encode()
     composto = "Castellazz\u00ec Bellomo".encode()
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
-        batti(s, b"premi invio :", b"1\r")
-        batti(s, b"inserisci il cognome :", scomposto + b"\r")
-        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
-        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % scomposto)
+        batti(s, NUMERO, b"1\r")
+        batti(s, COGNOME.rstrip(), scomposto + b"\r")
+        risposta = s.attendi(INVITO_NOME.rstrip(), TROPPO_LUNGO)
+        controlla(risposta != TROPPO_LUNGO, "%r rifiutato come troppo lungo" % scomposto)
         s.scrivi(b"Ugo\r")
-        batti(s, b"inserisci la classe :", b"3A\r")
-        batti(s, b"inserisci il voto :", b"7\r")
+        batti(s, INVITO_CLASSE.rstrip(), b"3A\r")
+        batti(s, VOTO.rstrip(), b"7\r")
         batti(s, PAUSA.rstrip(), b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
-        s.attendi(b"Elenco completo")
-        s.attendi(b"Cognome: " + composto)
+        s.attendi(ELENCO)
+        s.attendi(ETICHETTA_COGNOME + composto)
         batti(s, PAUSA.rstrip(), b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"R\r")
@@ -792,20 +770,17 @@ def caso_nome_scomposto(programma):
         if s.modifica:  # senza la forma NFC di quello che e' battuto Tab non troverebbe nulla
             ricerche.append(scomposto[:-6] + b"\t\r")
         for k, tasti in enumerate(ricerche):
-            batti(s, b"da cercare :", tasti)
-            s.attendi(b"Cognome : " + composto)
-            s.attendi(b"Sono stati trovati 1 nominativi su 1.")
-            batti(s, b"(1=si/2=no)?", b"1\r" if k + 1 < len(ricerche) else b"2\r")
+            batti(s, CHIAVE.rstrip(), tasti)
+            s.attendi(TROVATO_COGNOME + composto)
+            s.attendi(trovati(1, 1))
+            batti(s, ANCORA, b"1\r" if k + 1 < len(ricerche) else b"2\r")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"E\r")
         s.attendi(PAUSA.rstrip())
         s.scrivi(b"q")
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
         controlla(EMULATORE or s.modi() == s.iniziale, "il terminale non e' tornato com'era")
-    finally:
-        s.chiudi()
 
-MENU = b"Digita una scelta e premi invio :"
 # Le schede come le battono i casi della console di Windows, in UTF-8 come il terminale.
 ALUNNI = (("Cant\u00f9", "Niccol\u00f2", "3A", "8"), ("Nowak", "\u0141ucja", "2B", "7"))
 
@@ -819,11 +794,10 @@ def batti(s, invito, tasti):
 def inserisci(s, alunni, attendi=None):
     """Dal menu' pronto, batte I e le schede; attendi cerca gli inviti (nel terminale se no)."""
     attendi = attendi or s.attendi
-    inviti = (b"inserisci il cognome :", b"Inserisci il nome :", b"inserisci la classe :",
-              b"inserisci il voto :")
+    inviti = [i.rstrip() for i in (COGNOME, INVITO_NOME, INVITO_CLASSE, VOTO)]
     attendi(MENU)
     s.scrivi(b"I\r")
-    attendi(b"premi invio :")
+    attendi(NUMERO)
     s.scrivi(b"%d\r" % len(alunni))
     for scheda in alunni:
         for invito, campo in zip(inviti, scheda):
@@ -847,11 +821,10 @@ def caso_console_windows(programma):
     """Sulla console di Windows (Wine): la pausa attende un tasto che non entra nell'ingresso."""
     # La console di Wine disegna lo schermo: le tabulazioni diventano spazi e gli spazi
     # in fondo alla riga spariscono, per questo si cercano i testi senza.
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"I\r")
-        batti(s, b"premi invio :", b"0\r")
+        batti(s, NUMERO, b"0\r")
         s.attendi(PAUSA.rstrip())
         controlla(attende_ancora(s, PAUSA), "il programma non resta in attesa del tasto")
         s.segna()
@@ -862,8 +835,6 @@ def caso_console_windows(programma):
         s.attendi(PAUSA.rstrip())
         s.scrivi(b"q")
         controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
-    finally:
-        s.chiudi()
 
 
 def esci_dalla_console(s, attendi=None):
@@ -879,53 +850,45 @@ def esci_dalla_console(s, attendi=None):
 def caso_console_windows_accenti(programma):
     """Alla console di Windows (Wine, terminale in UTF-8) i nomi battuti con gli accenti, anche
     fuori dalla codifica della console, si rivedono nell'elenco tali e quali."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         inserisci(s, ALUNNI)
         batti(s, PAUSA.rstrip(), b"k")
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
         for cognome, nome, _, _ in ALUNNI:
-            s.attendi(("Cognome: %s" % cognome).encode())
-            s.attendi(("Nome : %s" % nome).encode())
+            s.attendi(ETICHETTA_COGNOME + cognome.encode())
+            s.attendi(ETICHETTA_NOME + nome.encode())
         esci_dalla_console(s)
-    finally:
-        s.chiudi()
 
 
 def caso_console_windows_diciannove(programma):
     """Alla console di Windows un cognome di 19 caratteri, uno accentato, si accetta."""
     cognome = "Di Bartolomeo Cant\u00f9"
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         inserisci(s, ((cognome,),))
-        risposta = s.attendi(b"Inserisci il nome :", b"Testo troppo lungo")
-        controlla(risposta != b"Testo troppo lungo", "%r rifiutato come troppo lungo" % cognome)
+        risposta = s.attendi(INVITO_NOME.rstrip(), TROPPO_LUNGO)
+        controlla(risposta != TROPPO_LUNGO, "%r rifiutato come troppo lungo" % cognome)
         s.scrivi("Niccol\u00f2\r".encode())
-        for invito, tasti in ((b"inserisci la classe :", b"3A\r"), (b"inserisci il voto :", b"8\r"),
+        for invito, tasti in ((INVITO_CLASSE.rstrip(), b"3A\r"), (VOTO.rstrip(), b"8\r"),
                               (PAUSA.rstrip(), b"k")):
             s.attendi(invito)
             s.scrivi(tasti)
         batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
         batti(s, MENU, b"V\r")
-        s.attendi(("Cognome: %s" % cognome).encode())
+        s.attendi(ETICHETTA_COGNOME + cognome.encode())
         esci_dalla_console(s)
-    finally:
-        s.chiudi()
 
 
 def caso_console_windows_codici(programma):
     """Alla console in 850, 1252 o 65001 lo stesso nome battuto si tiene nello stesso UTF-8:
     l'elenco, mandato a un file, lo scrive cosi'."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         for codice in (850, 1252, 65001):
             uscita = os.path.join(cartella, "uscita%d.txt" % codice)
             comando = con_cmd("chcp", str(codice), ">", "nul", "&", percorso_windows(programma))
-            s = Sessione(programma, comando=comando, uscita=uscita)
-            try:
+            with Sessione(programma, comando=comando, uscita=uscita) as s:
                 def attendi(testo):
                     return s.attendi_file(uscita, testo)
 
@@ -936,7 +899,7 @@ def caso_console_windows_codici(programma):
                     attendi(invito)
                     s.scrivi(tasti)
                 dati = attendi(PAUSA)
-                atteso = "\tCognome: Cant\u00f9\r\n\tNome : Niccol\u00f2\r\n".encode()
+                atteso = b"\t" + ETICHETTA_COGNOME + "Cant\u00f9\r\n\t".encode() + ETICHETTA_NOME + "Niccol\u00f2\r\n".encode()
                 controlla(atteso in dati, "codice %d: nell'elenco manca %r" % (codice, atteso))
                 s.scrivi(b"k")
                 attendi(NOME_SCUOLA)
@@ -946,17 +909,12 @@ def caso_console_windows_codici(programma):
                 attendi(PAUSA)
                 s.scrivi(b"q")
                 controlla(s.evento() == "uscito 0", "codice %d: doveva finire con 0" % codice)
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_console_windows_byte_sparsi(programma):
     """Un byte fuori da ogni sequenza UTF-8, da un file in una vecchia codifica, si vede alla
     console come il carattere che e' nella codifica della console; l'UTF-8 resta tale."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         for codice, byte, visto in ((850, b"\x97", "\u00f9"), (1252, b"\xf9", "\u00f9"),
                                     (65001, b"\xf9", "\ufffd")):
             ingresso = os.path.join(cartella, "ingresso%d.txt" % codice)
@@ -965,28 +923,20 @@ def caso_console_windows_byte_sparsi(programma):
                 f.write(b"Scuola\nI\n1\nCant%s\nNiccol\xc3\xb2\n3A\n8\nScuola\nR\nCant%s\n"
                         % (byte, byte))
             comando = con_cmd("chcp", str(codice), ">", "nul", "&", percorso_windows(programma))
-            s = Sessione(programma, comando=comando, ingresso=ingresso)
-            try:
+            with Sessione(programma, comando=comando, ingresso=ingresso) as s:
                 controlla(s.fine() == "uscito 0", "codice %d: doveva finire con 0" % codice)
-                for testo in ("Cognome : Cant%s" % visto, "Nome : Niccol\u00f2"):
-                    controlla(s.visto(testo.encode()), "codice %d: a video manca %r" % (codice, testo))
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
+                for testo in (TROVATO_COGNOME + ("Cant%s" % visto).encode(), ETICHETTA_NOME + "Niccol\u00f2".encode()):
+                    controlla(s.visto(testo), "codice %d: a video manca %r" % (codice, testo))
 
 
 def caso_console_windows_titolo(programma):
     """Il titolo della finestra: "registro", poi con il nome della scuola, e di nuovo quello
     trovato dopo E, la fine dell'ingresso, l'uscita perduta e Ctrl-C. Lo legge prova_titolo.exe
     (PROVA_TITOLO), che avvia registro.exe nella sua console."""
-    s = Sessione(programma, comando=[os.environ["PROVA_TITOLO"], percorso_windows(programma)])
-    try:
+    with Sessione(programma, comando=[os.environ["PROVA_TITOLO"], percorso_windows(programma)]) as s:
         e = s.fine(3 * ATTESA)
         testo = s.uscita.decode("utf-8", "replace")
         controlla(e == "uscito 0", "prova_titolo.exe: %r; uscita: %r" % (e, testo[-600:]))
-    finally:
-        s.chiudi()
 
 
 MESSAGGIO_FILE = "registro non apre file:"
@@ -1005,38 +955,28 @@ def caso_console_windows_attesa(programma):
     pseudo-terminale la console ha un processo solo anche da una shell: da cmd /c ne ha due."""
     for argomenti, messaggio in ((["--sbagliato"], SBAGLIATO),
                                  ([percorso_windows(programma)], MESSAGGIO_FILE)):
-        s = Sessione(programma, comando=[programma] + argomenti)
-        try:
+        with Sessione(programma, comando=[programma] + argomenti) as s:
             s.attendi(messaggio.encode())
             controlla(attende_ancora(s, PAUSA), "%r: il programma non attende il tasto" % argomenti)
             s.scrivi(b"k")
             e = s.evento()
             controlla(e == "uscito 2", "%r: %r, atteso uscito 2" % (argomenti, e))
-        finally:
-            s.chiudi()
-        s = Sessione(programma, comando=con_cmd(percorso_windows(programma), *argomenti))
-        try:
+        with Sessione(programma, comando=con_cmd(percorso_windows(programma), *argomenti)) as s:
             e = s.fine()
             controlla(e == "uscito 2", "cmd /c %r: %r senza tasti, atteso uscito 2" % (argomenti, e))
             controlla(a_video(s, messaggio), "cmd /c %r: manca il messaggio" % argomenti)
-            controlla(not a_video(s, "Premere un tasto"), "cmd /c %r: non deve attendere" % argomenti)
-        finally:
-            s.chiudi()
+            controlla(not a_video(s, PAUSA.rstrip().decode()), "cmd /c %r: non deve attendere" % argomenti)
     # Con l'ingresso da un file l'errore non attende: qualcuno ha avviato il programma apposta.
-    s = Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull)
-    try:
+    with Sessione(programma, comando=[programma, "--sbagliato"], ingresso=os.devnull) as s:
         e = s.fine()
         controlla(e == "uscito 2", "ingresso da un file: %r, atteso uscito 2" % e)
         controlla(a_video(s, SBAGLIATO), "ingresso da un file: manca il messaggio")
-        controlla(not a_video(s, "Premere un tasto"), "ingresso da un file: non deve attendere")
-    finally:
-        s.chiudi()
+        controlla(not a_video(s, PAUSA.rstrip().decode()), "ingresso da un file: non deve attendere")
 
 
 # La tastiera e il video come li hanno gli utenti: codifiche, incollature, finestre, voci di
 # terminfo e inputrc qualunque, segnali in ogni momento, nomi con controlli dentro.
 BEL = b"\x07"
-VOTO = b"inserisci il voto : "
 LATINO = "it_IT.ISO-8859-1"
 
 
@@ -1057,52 +997,41 @@ def una_scheda(s, cognome, nome=b"Anna\r", resto=b"3A\r7\r"):
 def caso_codifiche(programma):
     """Una tastiera in ISO-8859-1 (anche senza la lingua installata) tiene ogni byte dove e'
     battuto; in UTF-8 un primo byte senza seguito resta dov'e', come un carattere."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         lingue = [{"LANG": LATINO, "LC_ALL": None}]  # non installata: dal nome
         if lingua_a_un_byte(cartella):
             lingue.append({"LANG": LATINO, "LC_ALL": None, "LOCPATH": cartella})
         for ambiente in lingue:
-            s = Sessione(programma, ambiente=ambiente, codifica="latin-1")
-            try:
+            with Sessione(programma, ambiente=ambiente, codifica="latin-1") as s:
                 una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
                 s.attendi(NOME_SCUOLA)
                 s.scrivi(b"\rV\r")
-                s.attendi(b"Cognome: Citt\xe0\r\n\tNome : Niccol\xf2\r\n")
+                s.attendi(ETICHETTA_COGNOME + b"Citt\xe0\r\n\t" + ETICHETTA_NOME + b"Niccol\xf2\r\n")
                 s.attendi(PAUSA)
                 s.scrivi(b"\xe8")  # alla pausa un byte e' un tasto intero
                 esci_bene(s)
-            finally:
-                s.chiudi()
         # In UTF-8: il primo byte di una lettera, poi Invio o una freccia.
-        s = Sessione(programma)
-        try:
+        with Sessione(programma) as s:
             una_scheda(s, b"Citt\xe0\r", b"Nicco\xc3" + SINISTRA + b"l\xc3\xb2\r")
             s.attendi(NOME_SCUOLA)
             s.segna()
             s.scrivi(b"\rV\r")
-            elencato = b"Cognome: Citt\xe0\r\n\tNome : Niccol\xc3\xb2\xc3\r\n"
+            elencato = ETICHETTA_COGNOME + b"Citt\xe0\r\n\t" + ETICHETTA_NOME + b"Niccol\xc3\xb2\xc3\r\n"
             s.attendi(elencato)
             s.attendi(PAUSA)
             # A video i byte sparsi sono tutti U+FFFD: quali siano lo dicono i byte.
             controlla(elencato in s.nuovi(), "nell'elenco manca %r" % elencato)
             s.scrivi(b"k")
             esci_bene(s)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_incolla_tra_parentesi(programma):
     """I segni di un'incollatura tra parentesi si scartano e le righe valgono come battute;
     nemmeno un inputrc che la accende, riletto con C-x C-r, la fa accendere."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("set enable-bracketed-paste on\n")
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.scrivi(b"Scuola\rI\r1\r")
             s.attendi(COGNOME)
             s.scrivi(b"\x18\x12")  # C-x C-r
@@ -1111,16 +1040,13 @@ def caso_incolla_tra_parentesi(programma):
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
             s.scrivi(b"\rV\r")
-            for testo in (b"Cognome: Verdi\r\n", b"Nome : Luca\r\n", b"Classe : 2B\r\n", b"Voto : 9\r\n"):
+            for testo in (ETICHETTA_COGNOME + b"Verdi\r\n", ETICHETTA_NOME + b"Luca\r\n", ETICHETTA_CLASSE + b"2B\r\n",
+                      ETICHETTA_VOTO + b"9\r\n"):
                 s.attendi(testo)
             s.attendi(PAUSA)
             s.scrivi(b"k")
             esci_bene(s)
             controlla(b"\x1b[?2004h" not in s.uscita, "incollare tra parentesi si e' acceso")
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
 
 
 def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
@@ -1130,8 +1056,7 @@ def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
         os.unlink(traccia)
     comando = list(comando_prima) + ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o",
                                      traccia, programma]
-    s = Sessione(programma, comando=comando, ambiente=ambiente)
-    try:
+    with Sessione(programma, comando=comando, ambiente=ambiente) as s:
         s.attendi(NOME_SCUOLA)
         s.scrivi(tasti)
         s.attendi(MENU)
@@ -1140,8 +1065,6 @@ def strace_senza_utenti(programma, casa, ambiente, tasti, comando_prima=()):
         s.scrivi(b"q")
         e = s.evento()
         controlla(e == "uscito 0", "%r: atteso lo stato 0, avuto %r" % (tasti, e))
-    finally:
-        s.chiudi()
     with open(traccia) as f:
         aperti = f.read()
     for nome in ("/etc/passwd", "nsswitch.conf", "libnss_"):
@@ -1156,9 +1079,8 @@ def caso_utenti(programma):
     dentro = [n for n in simboli if n.lstrip("_").startswith(("getpw", "setpwent", "endpwent"))
               and not n.startswith("__wrap_")]
     controlla(not dentro, "nel programma %r" % dentro)
-    casa = tempfile.mkdtemp()
-    os.chmod(casa, 0o777)
-    try:
+    with tempfile.TemporaryDirectory() as casa:
+        os.chmod(casa, 0o777)
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("$include ~nessunutente/x\n")
         strace_senza_utenti(programma, casa, {"HOME": casa}, b"~nessuno\x1b~\x1b&\r")
@@ -1173,8 +1095,6 @@ def caso_utenti(programma):
                                 ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"])
         else:
             print("uid senza utente: non provato, serve root per setpriv")
-    finally:
-        shutil.rmtree(casa)
 
 
 def voce_di_terminfo(cartella, nome, voci):
@@ -1190,20 +1110,14 @@ def voce_di_terminfo(cartella, nome, voci):
 def caso_voci_terminfo(programma):
     """Una voce di terminfo con sequenze lunghissime non rompe nulla: il programma la usa
     come un terminale senza sequenze, e le righe si correggono ancora."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         voce_di_terminfo(cartella, "xterm", [("rmkx", 265)])
         voce_di_terminfo(cartella, "lunghe", [("el", 1200), ("cuu1", 1200)])
         for term in ("xterm", "lunghe"):
-            s = Sessione(programma, term, ambiente={"TERMINFO": cartella})
-            try:
+            with Sessione(programma, term, ambiente={"TERMINFO": cartella}) as s:
                 inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")
                 controlla(elenco(s) == [b"Rossi"], "TERM=%s: il cognome doveva essere Rossi" % term)
                 esci_bene(s)
-            finally:
-                s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
 
 
 def caso_finestre_strane(programma):
@@ -1211,8 +1125,7 @@ def caso_finestre_strane(programma):
     si battono e si correggono, e il programma non cade."""
     # In una riga sola Readline scorre l'invito: se ne vede solo la fine, e si attende la lettura.
     for finestra, ambiente in (((1, 2), None), ((0, 0), {"COLUMNS": "2147483647", "LINES": "99999"})):
-        s = Sessione(programma, finestra=finestra, ambiente=ambiente)
-        try:
+        with Sessione(programma, finestra=finestra, ambiente=ambiente) as s:
             # Nessuno schermo mostra queste righe: gli inviti e l'elenco si cercano nei byte.
             def attendi(testo):
                 s.attendi()
@@ -1222,14 +1135,14 @@ def caso_finestre_strane(programma):
                 return dati
 
             s.scrivi(b"Scuola\rI\r1\r")
-            attendi(b"Alunno Numero 1")
+            attendi(ALUNNO_1)
             s.scrivi(b"Rosi" + SINISTRA + SINISTRA + INIZIO + b"\x1b[F" + SINISTRA + b"s\rAnna\r3A\r7\r")
             attendi(PAUSA)
             s.scrivi(b"k")
             attendi(NOME_SCUOLA)
             s.scrivi(b"\rV\r")
-            elencate = attendi(PAUSA).split(b"Elenco completo", 1)[-1].split(b"\r\n")
-            cognomi = [r.split(b"Cognome: ", 1)[1] for r in elencate if b"Cognome: " in r]
+            elencate = attendi(PAUSA).split(ELENCO, 1)[-1].split(b"\r\n")
+            cognomi = [r.split(ETICHETTA_COGNOME, 1)[1] for r in elencate if ETICHETTA_COGNOME in r]
             controlla(cognomi == [b"Rossi"], "finestra %r: il cognome doveva essere Rossi" % (finestra,))
             s.scrivi(b"k")
             attendi(NOME_SCUOLA)
@@ -1238,29 +1151,21 @@ def caso_finestre_strane(programma):
             s.scrivi(b"q")
             controlla(s.evento() == "uscito 0", "finestra %r: doveva finire con 0" % (finestra,))
             controlla(s.modi() == s.iniziale, "finestra %r: il terminale non e' com'era" % (finestra,))
-        finally:
-            s.chiudi()
 
 
 def caso_inputrc_circolare(programma):
     """Un inputrc che include se stesso: il programma parte senza, e lo dice."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         percorso = os.path.join(casa, ".inputrc")
         with open(percorso, "w") as f:
             f.write("set editing-mode vi\n$include %s\n" % percorso)
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.attendi(b"include se stesso")
             s.attendi(PAUSA)
             s.scrivi(b"k")
             inserisci_uno(s, b"Rosi" + SINISTRA + b"s\r")  # emacs: il file non e' stato letto
             controlla(elenco(s) == [b"Rossi"], "il cognome doveva essere Rossi")
             esci_bene(s)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
 
 
 def csi(n):
@@ -1278,45 +1183,41 @@ def caso_sequenze_lunghe(programma):
             (b"erdi\x1b\x1b[1~" + b"V\r", b"Verdi")]
     for tasti, atteso in casi:
         con_cognome(programma, tasti, atteso)
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("set editing-mode vi\n")
         # In vi ESC passa ai comandi: la sequenza li' non fa nulla, poi "a" riprende a scrivere.
         con_cognome(programma, b"Ver\x1b" + csi(40) + b"adi\r", b"Verdi", {"HOME": casa, "INPUTRC": None})
-    finally:
-        shutil.rmtree(casa)
 
 
 def caso_esc_e_ctrl_v(programma):
     """In emacs ESC, una pausa qualunque e poi una sequenza intera e' quel tasto: ESC, attesa,
     Home va a Home. Ctrl-V seguito da un tasto che il filtro non inserisce (U+202E, U+009B, una
     sequenza sconosciuta) finisce li', e non prende come suo il tasto dopo."""
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
         s.scrivi(b"rdi\x1b")
         s.attendi()  # ESC da solo, oltre l'attesa di un seguito: il programma aspetta il tasto dopo
         s.scrivi(b"\x1b[1~Ve\r")
-        s.attendi(b"Inserisci il nome : ")
+        s.attendi(INVITO_NOME)
         s.scrivi("Anna\x16\u202e\r".encode())
-        s.attendi(b"inserisci la classe : ")
+        s.attendi(INVITO_CLASSE)
         s.scrivi(b"3A\x16\x1b[1;5A" + SINISTRA + b"X\r")
-        s.attendi(b"inserisci il voto : ")
+        s.attendi(VOTO)
         s.scrivi("7\x16\u009b".encode() + SINISTRA + b"8\r")
         s.attendi(PAUSA)
         s.scrivi(b"k")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        s.attendi(b"Elenco completo")
+        s.attendi(ELENCO)
         righe = [r.strip() for r in s.righe_intere()]
-        for atteso in ("Cognome: Verdi", "Nome : Anna", "Classe : 3XA", "Voto : 87"):
+        for atteso in (ETICHETTA_COGNOME + b"Verdi", ETICHETTA_NOME + b"Anna", ETICHETTA_CLASSE + b"3XA",
+                       ETICHETTA_VOTO + b"87"):
+            atteso = atteso.decode()
             controlla(atteso in righe, "nell'elenco manca %r: %r" % (atteso, righe))
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def riga_dell_invito(s, invito):
@@ -1345,10 +1246,9 @@ def controlla_riga(s, invito, battuto, dove):
 def caso_riga_a_video(programma):
     """In una finestra piu' stretta di un invito con tabulazioni, dopo un ridimensionamento,
     Ctrl-L e Ctrl-Z con la finestra cambiata da fermo: a video l'invito e il testo battuto."""
-    invito = " " * 8 + "Digita una scelta e premi invio : "
+    invito = " " * 8 + testi.INVITO_MENU
     for colonne in (40, 43, 46):
-        s = Sessione(programma, finestra=(24, colonne))
-        try:
+        with Sessione(programma, finestra=(24, colonne)) as s:
             s.scrivi(b"Scuola\r")
             s.attendi(MENU)
             s.scrivi(b"xyzw")
@@ -1373,83 +1273,51 @@ def caso_riga_a_video(programma):
             s.attendi(PAUSA)
             s.scrivi(b"q")
             controlla(s.evento() == "uscito 0", "il programma doveva finire con stato 0")
-        finally:
-            s.chiudi()
-
-
-def caso_segnali_in_ogni_momento(programma):
-    """SIGTERM e SIGHUP mentre una riga si accetta, prima di una pausa, e Ctrl-C subito dopo
-    una raffica di tasti: il programma finisce subito, con il terminale com'era."""
-    modi = [("SIGTERM", lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
-            ("Ctrl-C", lambda s: s.scrivi(b"\x03"), signal.SIGINT)]
-    for nome, manda, segnale in modi:
-        s = Sessione(programma)
-        try:
-            s.scrivi(b"Scuola\rI\r1\rVerdi\rLuca\r2B\r")
-            s.attendi(VOTO)
-            s.scrivi(b"9\r" if segnale != signal.SIGINT else b"9" + b"x\x7f" * 40)
-            manda(s)
-            e = s.evento(1.0)
-            controlla(e == "segnale %d" % segnale, "%s: atteso il segnale entro un secondo, avuto %r" % (nome, e))
-            controlla(s.modi() == s.iniziale, "%s: il terminale non e' tornato com'era" % nome)
-        finally:
-            s.chiudi()
 
 
 def caso_testi_visibili(programma):
     """Un testo con caratteri di controllo, da un file o battuto con Ctrl-V, si vede a un
     terminale senza comandarlo; U+009B e U+202E incollati non entrano nella riga."""
-    cartella = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as cartella:
         ingresso = os.path.join(cartella, "sessione")
         with open(ingresso, "wb") as f:
             f.write(b"Sc\x1b]0;titolo\x07uola\nI\n1\nRo\x1b(0ssi\nAn\xc2\x9bna\n3A\n7\nSc\nV\n")
-        s = Sessione(programma, ingresso=ingresso)
-        try:
+        with Sessione(programma, ingresso=ingresso) as s:
             controlla(s.fine() == "uscito 0", "il programma doveva finire con stato 0")
-            for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", b"Cognome: Ro^[(0ssi\r\n", b"Nome : An?na\r\n"):
+            for visto in (b"\t\t\t\tSc^[]0;titolo^Guola\r\n", ETICHETTA_COGNOME + b"Ro^[(0ssi\r\n",
+                          ETICHETTA_NOME + b"An?na\r\n"):
                 controlla(s.visto(visto), "a video manca %r" % visto)
             for grezzo in (b"\x1b]0;", b"\x1b(0", b"\xc2\x9b"):
                 controlla(grezzo not in s.uscita, "a video %r com'e'" % grezzo)
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(cartella)
     if not MODIFICA:
         return
-    s = Sessione(programma)
-    try:
+    with Sessione(programma) as s:
         inserisci_uno(s, b"Ro\x16\x08ssi\r", b"An\xc2\x9bn\xe2\x80\xaea\r3A\r7\r")
         s.attendi(NOME_SCUOLA)
         s.scrivi(b"\rV\r")
-        s.attendi(b"Cognome: Ro^Hssi\r\n\tNome : Anna\r\n")
+        s.attendi(ETICHETTA_COGNOME + b"Ro^Hssi\r\n\t" + ETICHETTA_NOME + b"Anna\r\n")
         s.attendi(PAUSA)
         s.scrivi(b"k")
         esci_bene(s)
-    finally:
-        s.chiudi()
 
 
 def caso_piccole_cose(programma):
     """Ctrl-L alla pausa ridisegna e attende ancora; Ctrl-D su una riga vuota suona e non
     chiude; righe incollate con "\r\n" non danno risposte vuote; completion-ignore-case."""
-    casa = tempfile.mkdtemp()
-    try:
+    with tempfile.TemporaryDirectory() as casa:
         with open(os.path.join(casa, ".inputrc"), "w") as f:
             f.write("$include /etc/inputrc\nset completion-ignore-case on\n")
-        s = Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None})
-        try:
+        with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
             s.scrivi(b"Scuola\rI\r")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             s.segna()
             s.scrivi(b"\x04")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             controlla(BEL in s.nuovi(), "Ctrl-D su una riga vuota doveva suonare")
             controlla(s.nuovi() == BEL, "Ctrl-D su una riga vuota doveva solo suonare: %r" % s.nuovi())
             # Due righe vuote e poi Ctrl-L: le stesse righe a video, prima e dopo.
             s.scrivi(b"\r\r2")
-            s.attendi(b"premi invio :")
+            s.attendi(NUMERO)
             prima = s.righe_a_video()
             s.segna()
             s.scrivi(b"\x0c")
@@ -1466,32 +1334,45 @@ def caso_piccole_cose(programma):
             s.segna()
             s.scrivi(b"\x0c")
             s.attendi(PAUSA)
-            controlla(ridisegnata(s, b"\r\n\tAlunno Numero 1", tutta=False),
+            controlla(ridisegnata(s, b"\r\n\t" + ALUNNO_1, tutta=False),
                       "Ctrl-L alla pausa: la schermata non e' ridisegnata: %r" % s.righe_a_video())
             controlla(attende_ancora(s, PAUSA) and s.grezzo(), "dopo Ctrl-L la pausa doveva attendere ancora")
             s.scrivi(b"k")
             s.attendi(NOME_SCUOLA)
             s.scrivi(b"\rR\r")
-            s.attendi(b"da cercare : ")
+            s.attendi(CHIAVE)
             s.scrivi(b"\xc3\xa8r\t\r")
-            s.attendi(b"Cognome : \xc3\x88rcoli\r\n")
-            s.attendi(b"Sono stati trovati 1 nominativi su 2.")
+            s.attendi(TROVATO_COGNOME + b"\xc3\x88rcoli\r\n")
+            s.attendi(trovati(1, 2))
             s.scrivi(b"2\r")
             esci_bene(s)
-            controlla(not s.visto(b"Numero non valido", da=inizio), "una riga incollata ha dato una risposta vuota")
-        finally:
-            s.chiudi()
-    finally:
-        shutil.rmtree(casa)
+            controlla(not s.visto(NUMERO_NON_VALIDO, da=inizio), "una riga incollata ha dato una risposta vuota")
 
+
+
+# Ogni caso di CTest e' una riga di casi.txt: il nome e le condizioni in cui gira.
+CASI_TXT = os.path.join(QUI, "casi.txt")
+
+
+def righe_dei_casi():
+    """(nome, condizioni) per ogni riga di casi.txt."""
+    with open(CASI_TXT) as f:
+        righe = [r.split() for r in f if r.strip() and not r.startswith("#")]
+    return [(r[0], set(r[1:])) for r in righe]
 
 
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}
+for _nome, _ in righe_dei_casi():
+    if _nome.startswith("segnale."):
+        _, _dove, _come = _nome.split(".", 2)
+        CASI[_nome] = functools.partial(prova_segnale, dove=_dove, come=_come)
 
 
 def main():
-    # Senza casi scelti: quelli della console di Windows con un emulatore, gli altri senza.
-    adatti = [n for n in CASI if n.startswith("console_windows") == bool(EMULATORE)]
+    # Senza casi scelti: quelli di casi.txt per la console di Windows con un emulatore, per il
+    # terminale di Linux senza; quelli di Readline solo con Readline.
+    adatti = [n for n, condizioni in righe_dei_casi() if ("wine" in condizioni) == bool(EMULATORE)
+              and ("readline" not in condizioni or MODIFICA)]
     return esegui(CASI, sys.argv[2:] or adatti, os.path.abspath(sys.argv[1]))
 
 
