@@ -143,6 +143,9 @@ class Capo:
                 opzioni += ["--" + nome, valore]
         if ignorati:
             opzioni += ["--ignora", ",".join(str(int(s)) for s in ignorati)]
+        # Il capo e' Python, che con una lingua che non c'e' metterebbe LC_CTYPE=C.UTF-8
+        # nell'ambiente del programma: la lingua resta quella data.
+        env = dict(env, PYTHONCOERCECLOCALE="0")
         self.p = pexpect.spawn(sys.executable, [QUI] + opzioni + [fifo_eventi, fifo_via] + list(comando),
                                env=env, dimensions=finestra, echo=eco, maxread=65536)
         self.p.logfile_read = registro

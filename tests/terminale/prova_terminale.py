@@ -996,11 +996,13 @@ def una_scheda(s, cognome, nome=b"Anna\r", resto=b"3A\r7\r"):
 
 def caso_codifiche(programma):
     """Una tastiera in ISO-8859-1 (anche senza la lingua installata) tiene ogni byte dove e'
-    battuto; in UTF-8 un primo byte senza seguito resta dov'e', come un carattere."""
+    battuto; in UTF-8 un byte che non fa una lettera, anche il primo di una lettera senza
+    seguito, vale la lettera di Latin-1 che scrive, dove e' stato battuto."""
     with tempfile.TemporaryDirectory() as cartella:
-        lingue = [{"LANG": LATINO, "LC_ALL": None}]  # non installata: dal nome
+        # LC_CTYPE lo mette Python a chi avvia: qui la lingua la dice LANG.
+        lingue = [{"LANG": LATINO, "LC_ALL": None, "LC_CTYPE": None}]  # non installata: dal nome
         if lingua_a_un_byte(cartella):
-            lingue.append({"LANG": LATINO, "LC_ALL": None, "LOCPATH": cartella})
+            lingue.append({"LANG": LATINO, "LC_ALL": None, "LC_CTYPE": None, "LOCPATH": cartella})
         for ambiente in lingue:
             with Sessione(programma, ambiente=ambiente, codifica="latin-1") as s:
                 una_scheda(s, b"Citt\xe0\r", b"Niccol\xf2\r")
@@ -1016,10 +1018,10 @@ def caso_codifiche(programma):
             s.attendi(NOME_SCUOLA)
             s.segna()
             s.scrivi(b"\rV\r")
-            elencato = ETICHETTA_COGNOME + b"Citt\xe0\r\n\t" + ETICHETTA_NOME + b"Niccol\xc3\xb2\xc3\r\n"
+            elencato = (ETICHETTA_COGNOME + "Citt\u00e0\r\n\t".encode() + ETICHETTA_NOME +
+                        "Niccol\u00f2\u00c3\r\n".encode())
             s.attendi(elencato)
             s.attendi(PAUSA)
-            # A video i byte sparsi sono tutti U+FFFD: quali siano lo dicono i byte.
             controlla(elencato in s.nuovi(), "nell'elenco manca %r" % elencato)
             s.scrivi(b"k")
             esci_bene(s)
@@ -1191,15 +1193,16 @@ def caso_sequenze_lunghe(programma):
 
 
 def caso_esc_e_ctrl_v(programma):
-    """In emacs ESC, una pausa qualunque e poi una sequenza intera e' quel tasto: ESC, attesa,
-    Home va a Home. Ctrl-V seguito da un tasto che il filtro non inserisce (U+202E, U+009B, una
-    sequenza sconosciuta) finisce li', e non prende come suo il tasto dopo."""
+    """In emacs ESC da solo toglie la riga, come alla console di Windows, e il tasto dopo una
+    pausa e' un tasto suo: ESC, attesa, Home toglie la riga e poi va a Home. Ctrl-V seguito da
+    un tasto che il filtro non inserisce (U+202E, U+009B, una sequenza sconosciuta) finisce
+    li', e non prende come suo il tasto dopo."""
     with Sessione(programma) as s:
         s.scrivi(b"Scuola\rI\r1\r")
         s.attendi(COGNOME)
-        s.scrivi(b"rdi\x1b")
-        s.attendi()  # ESC da solo, oltre l'attesa di un seguito: il programma aspetta il tasto dopo
-        s.scrivi(b"\x1b[1~Ve\r")
+        s.scrivi(b"Ro\x1b")
+        s.attendi()  # ESC da solo, oltre l'attesa di un seguito: la riga e' gia' vuota
+        s.scrivi(b"\x1b[1~rdi\x1b[1~Ve\r")
         s.attendi(INVITO_NOME)
         s.scrivi("Anna\x16\u202e\r".encode())
         s.attendi(INVITO_CLASSE)

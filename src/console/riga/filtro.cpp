@@ -53,14 +53,21 @@ void rimetti(int c) {
 }
 
 TastoLetto leggi_tasto(unsigned char primo) {
-  return terminale_finisci_tasto(primo, filtro.codifica.a_un_byte);
+  return terminale_finisci_tasto(primo, filtro.codifica.a_un_byte, true);
 }
 
-// Vero se la sequenza intera fa qualcosa nella mappa in uso.
+// Vero se la sequenza intera fa qualcosa nella mappa in uso: e' legata, e non a un tasto muto.
 bool legata(const TastoLetto& t) {
   if (t.tenuti != t.tutti) return false;
   int tipo = 0;
-  return rl_function_of_keyseq(t.byte, rl_get_keymap(), &tipo) != nullptr && tipo != ISKMAP;
+  rl_command_func_t* f = rl_function_of_keyseq(t.byte, rl_get_keymap(), &tipo);
+  return f != nullptr && f != filtro_muto && tipo != ISKMAP;
+}
+
+// Vero se il byte c da solo e' legato a un tasto muto nella mappa in uso.
+bool muto(int c) {
+  const Keymap mappa = rl_get_keymap();
+  return mappa[c].type == ISFUNC && mappa[c].function == filtro_muto;
 }
 
 // Gli n byte di s vanno a Readline prima di ogni altro.
@@ -88,42 +95,50 @@ bool fra_due_comandi() {
   return (rl_readline_state & dentro) == 0;
 }
 
-// Vero se Readline sta aspettando testo da mettere nella riga, non un comando o altro.
-bool scrive_nella_riga() {
-  return fra_due_comandi() && (in_emacs() || rl_get_keymap() == rl_get_keymap_by_name("vi-insert"));
+// Vero se Esc da solo toglie la riga: in emacs, fra due comandi.
+bool esc_svuota() {
+  return in_emacs() && fra_due_comandi() && !filtro.citando;
 }
 
 // ESC: un tasto da solo, Alt con un altro tasto, o una sequenza. Una sequenza che non fa
 // nulla si scarta intera, di qualunque lunghezza; una interrotta anche, ma il byte che l'ha
-// interrotta torna al filtro.
+// interrotta torna al filtro. In emacs fra due comandi Esc da solo, o seguito subito da
+// Invio, toglie la riga, e il tasto dopo e' un tasto suo.
 int filtra_esc() {
-  TastoLetto t = leggi_tasto(kEsc);
-  if (t.tutti == 1) {
-    // In emacs ESC da solo non fa nulla fino al tasto dopo, che arrivi presto o tardi: si
-    // attende quello, perche' anche ESC, una pausa e poi Home sia Home.
-    if (t.altro < 0 && in_emacs() && fra_due_comandi()) t.altro = tasto_dal_terminale();
-    // In emacs ESC seguito da una sequenza intera e' quel tasto (ESC e poi Home va a Home).
-    if (t.altro == kEsc && in_emacs()) {
-      const TastoLetto s = leggi_tasto(kEsc);
-      if (s.tutti > 1 && s.intero) return legata(s) ? passa(s) : -1;
-      if (s.tutti == 1) accoda("\x1b", 1);
-      rimetti(s.altro);
-      return kEsc;
-    }
+  const TastoLetto t = leggi_tasto(kEsc);
+  if (t.tutti > 1) {
     rimetti(t.altro);
+    return t.intero && legata(t) ? passa(t) : -1;
+  }
+  // In emacs Esc seguito da una sequenza intera e' quel tasto (Esc e poi Home va a Home).
+  if (t.altro == kEsc && in_emacs()) {
+    const TastoLetto s = leggi_tasto(kEsc);
+    rimetti(s.altro);
+    if (s.tutti > 1 && s.intero) return legata(s) ? passa(s) : -1;
+    if (s.tutti == 1) accoda("\x1b", 1);
     return kEsc;
   }
   rimetti(t.altro);
-  return t.intero && legata(t) ? passa(t) : -1;
+  if (esc_svuota() && (t.altro < 0 || t.altro == '\r' || t.altro == '\n'))
+    accoda(kSequenzaSvuota + 1, sizeof kSequenzaSvuota - 2);
+  return kEsc;
 }
 
-// Un byte che non fa parte di una lettera ben formata va nella riga da se', dove e' stato
-// battuto: Readline lo terrebbe da parte aspettando il resto della lettera.
-int metti_sparsi(const TastoLetto& t) {
-  rimetti(t.altro);
-  if (!scrive_nella_riga()) return passa(t);
-  rl_insert_text(t.byte);
-  return -1;
+// I byte che non fanno una lettera ben formata valgono ciascuno come la lettera di Latin-1
+// che scrivono: cosi' nella riga di Readline c'e' sempre UTF-8 che sa leggere. I controlli
+// C1 (da 0x80 a 0x9F) restano fuori, come quelli battuti interi.
+int come_latin1(const TastoLetto& t) {
+  char lettere[2 * sizeof t.byte];
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < t.tenuti; ++k) {
+    const auto b = static_cast<unsigned char>(t.byte[k]);
+    if (b < 0xa0) continue;
+    lettere[n++] = static_cast<char>(b < 0xc0 ? 0xc2 : 0xc3);
+    lettere[n++] = static_cast<char>(b < 0xc0 ? b : b - 0x40);
+  }
+  if (n == 0) return -1;
+  accoda(lettere + 1, n - 1);
+  return static_cast<unsigned char>(lettere[0]);
 }
 
 int filtra_alto(unsigned char c) {
@@ -132,8 +147,8 @@ int filtra_alto(unsigned char c) {
     return controllo_da_non_inserire(&b, 1, filtro.codifica) ? -1 : c;
   }
   const TastoLetto t = leggi_tasto(c);
-  if (!t.intero || t.tutti == 1) return metti_sparsi(t);
   rimetti(t.altro);
+  if (!t.intero || t.tutti == 1) return come_latin1(t);
   return controllo_da_non_inserire(t.byte, t.tenuti, filtro.codifica) ? -1 : passa(t);
 }
 
@@ -161,7 +176,7 @@ int filtra(int c) {
     rl_ding();
     return -1;
   }
-  return c;
+  return muto(c) ? -1 : c;
 }
 
 }  // namespace
@@ -199,4 +214,14 @@ int filtro_cita(int quanti, int tasto) {
 
 bool filtro_guasto() {
   return filtro.guasto;
+}
+
+int filtro_muto(int /*quanti*/, int /*tasto*/) {
+  return 0;
+}
+
+int filtro_svuota(int /*quanti*/, int /*tasto*/) {
+  rl_delete_text(0, rl_end);
+  rl_point = 0;
+  return 0;
 }

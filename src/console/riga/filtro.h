@@ -24,3 +24,14 @@ int filtro_cita(int quanti, int tasto);
 
 /// Vero se il terminale non si e' piu' potuto leggere: non e' una fine normale.
 bool filtro_guasto();
+
+/// Il comando dei tasti muti: non fa nulla. Il filtro non da' a Readline i tasti legati a lui,
+/// nemmeno dopo Ctrl-V.
+int filtro_muto(int quanti, int tasto);
+
+/// La sequenza che il filtro da' a Readline per Esc da solo, in emacs fra due comandi: va
+/// legata a filtro_svuota.
+constexpr char kSequenzaSvuota[] = "\x1b[9999~";
+
+/// Toglie tutta la riga, come Esc alla console di Windows.
+int filtro_svuota(int quanti, int tasto);

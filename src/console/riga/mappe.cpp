@@ -8,16 +8,19 @@
 #include "console/riga/filtro.h"
 #include "console/riga/inputrc.h"
 #include "console/riga/video.h"
+#include "console/terminale/terminale.h"
 
 namespace {
 
 // Tasti che non modificano nulla: F1-F12 (anche nella forma della console di Linux),
 // Ins, PagSu, PagGiu. Readline ne inserirebbe un pezzo come testo, e /etc/inputrc di
 // Debian lega Ins a quoted-insert, che metterebbe nel nome la sequenza del tasto dopo.
+// Ctrl-S e Ctrl-Q, che chi viene da Windows preme per abitudine: ne' ricerca ne' flusso.
 const char* const kTastiMuti[] = {
-    "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[11~", "\x1b[12~", "\x1b[13~", "\x1b[14~",
-    "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~",
-    "\x1b[[A",  "\x1b[[B",  "\x1b[[C",  "\x1b[[D",  "\x1b[[E",  "\x1b[2~",  "\x1b[5~",  "\x1b[6~",
+    "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[11~", "\x1b[12~", "\x1b[13~",
+    "\x1b[14~", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
+    "\x1b[23~", "\x1b[24~", "\x1b[[A",  "\x1b[[B",  "\x1b[[C",  "\x1b[[D",  "\x1b[[E",
+    "\x1b[2~",  "\x1b[5~",  "\x1b[6~",  "\x13",     "\x11",
 };
 const char* const kMappe[] = {"emacs", "vi-insert", "vi-command"};
 
@@ -28,18 +31,9 @@ const char* const kImposte[][2] = {
     {"completion-query-items", "1000"},   {"colored-stats", "off"},
     {"colored-completion-prefix", "off"},
 };
-// Con una codifica a un byte ogni byte alto e' una lettera, non un Meta.
-const char* const kAUnByte[][2] = {
+// Ogni byte alto e' parte di una lettera, non un Meta: in UTF-8 come con una codifica a un byte.
+const char* const kOtto[][2] = {
     {"input-meta", "on"}, {"convert-meta", "off"}, {"output-meta", "on"}};
-
-struct Stato {
-  Codifica codifica;  // della tastiera
-};
-Stato mappe;
-
-int nulla(int /*quanti*/, int /*tasto*/) {
-  return 0;
-}
 
 void lega_dappertutto(const char* sequenza, rl_command_func_t* funzione) {
   for (const char* nome : kMappe)
@@ -79,6 +73,7 @@ int rileggi(int quanti, int tasto) {
 void prepara_terminale(int meta) {
   rl_variable_bind("enable-bracketed-paste", "off");
   rl_prep_terminal(meta);
+  terminale_senza_flusso();
   // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert.
   sostituisci(rl_quoted_insert, filtro_cita);
 }
@@ -90,15 +85,18 @@ bool variabile_accesa(const char* nome) {
   return v != nullptr && std::strcmp(v, "on") == 0;
 }
 
-void mappe_avvia(Codifica codifica) {
-  mappe.codifica = codifica;
+void mappe_avvia() {
   rl_prep_term_function = prepara_terminale;
+  // Meta-Invio passerebbe al modo vi di nascosto, dopo un Esc battuto per pulire la riga:
+  // il modo cambia solo se lo chiede l'inputrc.
+  const Keymap emacs = rl_get_keymap_by_name("emacs");
+  rl_bind_keyseq_in_map("\x1b\r", nullptr, emacs);
+  rl_bind_keyseq_in_map("\x1b\n", nullptr, emacs);
 }
 
 void mappe_imponi() {
   for (const auto& v : kImposte) rl_variable_bind(v[0], v[1]);
-  if (mappe.codifica.a_un_byte)
-    for (const auto& v : kAUnByte) rl_variable_bind(v[0], v[1]);
+  for (const auto& v : kOtto) rl_variable_bind(v[0], v[1]);
   video_scorrimento(variabile_accesa("horizontal-scroll-mode"));
   // I segni di un'incollatura restano sequenze che non fanno nulla: il filtro le scarta.
   sostituisci(rl_bracketed_paste_begin, nullptr);
@@ -107,6 +105,7 @@ void mappe_imponi() {
   sostituisci(rl_vi_tilde_expand, nullptr);
   sostituisci(rl_re_read_init_file, rileggi);
   sostituisci(rl_quoted_insert, filtro_cita);
-  for (const char* t : kTastiMuti) lega_dappertutto(t, nulla);
+  for (const char* t : kTastiMuti) lega_dappertutto(t, filtro_muto);
   lega_dappertutto("\x0c", video_ridisegna);
+  rl_bind_keyseq_in_map(kSequenzaSvuota, filtro_svuota, rl_get_keymap_by_name("emacs"));
 }

@@ -2,11 +2,9 @@
 // dell'utente: imposti dopo ogni sua lettura, anche con C-x C-r.
 #pragma once
 
-#include "console/testo/codifica.h"
-
-/// Da chiamare una volta, prima di rl_initialize: la codifica della tastiera, e il gancio
-/// che prepara il terminale a ogni riga.
-void mappe_avvia(Codifica codifica);
+/// Da chiamare una volta, prima di rl_initialize: il gancio che prepara il terminale a ogni
+/// riga, e i legami che l'inputrc trova gia' tolti.
+void mappe_avvia();
 
 /// Impone impostazioni e legami del programma; da chiamare dopo ogni lettura dell'inputrc.
 void mappe_imponi();

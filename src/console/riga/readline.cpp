@@ -93,7 +93,7 @@ void prepara_readline(const Terminale& t, bool semplice) {
   inputrc_scegli();
   video_avvia(semplice);
   filtro_avvia(t.codifica, terminale_tasto_fine());
-  mappe_avvia(t.codifica);
+  mappe_avvia();
   rl_readline_name = "registro";
   rl_terminal_name = semplice ? "dumb" : t.nome;
   rl_instream = stdin;

@@ -166,9 +166,11 @@ bool modi_proteggi(const char* azzeramento) {
 
 bool modi_grezzi() {
   // Niente riga ne' eco, ma i segnali restano: Ctrl-C e Ctrl-Z funzionano come sempre.
-  // TCSANOW e non TCSAFLUSH: i tasti battuti in anticipo restano.
+  // Ctrl-S e' un tasto come gli altri, e non ferma il video. TCSANOW e non TCSAFLUSH: i
+  // tasti battuti in anticipo restano.
   struct termios t = modi.originale;
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0;
@@ -209,6 +211,13 @@ Evento modi_attendi(int ms, bool eventi) {
   }
   sigprocmask(SIG_SETMASK, &prima, nullptr);
   return e;
+}
+
+void modi_senza_flusso() {
+  struct termios t;
+  if (tcgetattr(STDIN_FILENO, &t) != 0 || (t.c_iflag & IXON) == 0) return;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &t);
 }
 
 int modi_tasto_fine() {

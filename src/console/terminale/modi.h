@@ -9,8 +9,8 @@
 /// ridisegnati chi leggeva. Falso se l'ingresso non ha modi da salvare.
 bool modi_proteggi(const char* azzeramento);
 
-/// Senza eco e senza riga, un byte alla volta, per la durata della protezione; i segnali di
-/// Ctrl-C e Ctrl-Z restano. Falso se il terminale non cambia.
+/// Senza eco, senza riga e senza controllo del flusso, un byte alla volta, per la durata
+/// della protezione; i segnali di Ctrl-C e Ctrl-Z restano. Falso se il terminale non cambia.
 bool modi_grezzi();
 
 /// Rimette i modi salvati e chiude la protezione; senza protezione non fa nulla.
@@ -26,6 +26,9 @@ enum class Evento { pronto, scaduto, ripreso, ridimensionato };
 /// limite). Con eventi, la ripresa dopo Ctrl-Z e la finestra cambiata la interrompono e si
 /// dicono una volta; senza, la chiudono come scaduto e restano per l'attesa dopo.
 Evento modi_attendi(int ms, bool eventi);
+
+/// Spegne IXON finche' la protezione non rimette i modi.
+void modi_senza_flusso();
 
 /// Il carattere VEOF del terminale, -1 se spento o se l'ingresso non e' un terminale.
 int modi_tasto_fine();

@@ -213,7 +213,7 @@ Attesa terminale_attendi_tasto() {
       a = Attesa::ridisegna;
       break;
     }
-    const TastoLetto t = terminale_finisci_tasto(b.c, term.codifica.a_un_byte);
+    const TastoLetto t = terminale_finisci_tasto(b.c, term.codifica.a_un_byte, false);
     // Il byte dopo il tasto e' stato battuto per chi legge dopo; dopo i segni di
     // un'incollatura e' forse il tasto vero.
     if (t.altro >= 0) terminale_rimetti(static_cast<unsigned char>(t.altro));
@@ -259,7 +259,7 @@ Byte terminale_byte(int ms) {
   return {r == 0 ? Byte::fine : Byte::guasto, 0};
 }
 
-TastoLetto terminale_finisci_tasto(unsigned char primo, bool a_un_byte) {
+TastoLetto terminale_finisci_tasto(unsigned char primo, bool a_un_byte, bool lettere_intere) {
   TastoLetto t;
   t.byte[0] = static_cast<char>(primo);
   t.tenuti = t.tutti = 1;
@@ -269,7 +269,7 @@ TastoLetto terminale_finisci_tasto(unsigned char primo, bool a_un_byte) {
     const int r = riletto();
     if (r >= 0) {
       c = static_cast<unsigned char>(r);
-    } else if (un_byte(&c, kAttesaSeguitoMs) != 1) {
+    } else if (un_byte(&c, lettere_intere && tasto.in_lettera() ? -1 : kAttesaSeguitoMs) != 1) {
       break;
     }
     if (!tasto.aggiungi(c)) {
@@ -293,6 +293,10 @@ Finestra terminale_finestra() {
 
 int terminale_tasto_fine() {
   return modi_tasto_fine();
+}
+
+void terminale_senza_flusso() {
+  modi_senza_flusso();
 }
 
 void terminale_lingua(const char* lingua) {

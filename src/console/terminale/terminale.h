@@ -107,8 +107,9 @@ struct TastoLetto {
 };
 
 /// Legge i byte che seguono primo finche' arrivano in fretta e sono dello stesso tasto (con
-/// a_un_byte ogni byte alto e' un tasto intero).
-TastoLetto terminale_finisci_tasto(unsigned char primo, bool a_un_byte);
+/// a_un_byte ogni byte alto e' un tasto intero). Con lettere_intere il resto di una lettera
+/// UTF-8 si attende senza limite: la decide il primo byte che non la continua.
+TastoLetto terminale_finisci_tasto(unsigned char primo, bool a_un_byte, bool lettere_intere);
 
 /// La finestra del terminale: righe e colonne, 0 se non le dice.
 struct Finestra {
@@ -121,6 +122,10 @@ Finestra terminale_finestra();
 
 /// Il carattere con cui il terminale chiude l'ingresso (VEOF, Ctrl-D), -1 se spento.
 int terminale_tasto_fine();
+
+/// Spegne il controllo del flusso (IXON) del terminale per la lettura in corso: Ctrl-S e
+/// Ctrl-Q arrivano come tasti e non fermano l'uscita. I modi tornano com'erano con gli altri.
+void terminale_senza_flusso();
 
 /// Fissa la lingua dei caratteri (LC_CTYPE), anche nell'ambiente come LC_ALL, perche' chi la
 /// rilegge dall'ambiente (Readline) trovi la stessa.

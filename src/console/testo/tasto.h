@@ -18,6 +18,9 @@ class Tasto {
   /// Vero se il tasto puo' continuare con altri byte; falso se e' gia' intero.
   bool aperto() const noexcept { return stato_ != Stato::intero; }
 
+  /// Vero se il tasto e' una lettera UTF-8 cominciata e non ancora finita.
+  bool in_lettera() const noexcept { return stato_ == Stato::utf8; }
+
   /// Offre al tasto il byte seguente: vero se ne fa parte; falso se no, e da li' il
   /// tasto e' chiuso.
   bool aggiungi(unsigned char c) noexcept;
