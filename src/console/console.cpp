@@ -21,6 +21,7 @@ void console_avvia() {
 }
 
 void console_apri() {
+  terminale_apri();
   riga_avvia(console.terminale);
 }
 

@@ -66,8 +66,7 @@ bool nuova_riga() {
   // deve pero' andare a capo, come nella copia della schermata.
   if (video_invito()[0] == '\0' && riga.lunghezza == 0) uscita_scrivi_della_modifica("\n", 1);
   riga.data = 0;
-  uscita_aggiungi_eco(riga.riga, riga.lunghezza);
-  uscita_aggiungi_eco("\n", 1);
+  uscita_aggiungi_riga(riga.riga);
   return true;
 }
 

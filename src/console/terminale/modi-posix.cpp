@@ -44,6 +44,7 @@ struct Stato {
   volatile sig_atomic_t ripreso = 0;      // il programma e' ripartito dopo Ctrl-Z: da ridisegnare
   volatile sig_atomic_t ridimensionato = 0;  // la finestra e' cambiata
   bool gestori = false;                      // i gestori sono gia' al loro posto
+  bool tastiera = false;                     // l'ingresso standard e' un terminale
 #ifndef REGISTRO_SANITIZZATORI
   // Una pila a parte per i segnali di un guasto: dopo uno stack overflow quella normale
   // non ha piu' posto nemmeno per il gestore.
@@ -56,14 +57,32 @@ bool di_guasto(int segnale) {
   return segnale == SIGSEGV || segnale == SIGBUS || segnale == SIGFPE || segnale == SIGILL;
 }
 
-// Sicura nei segnali: solo tcsetattr e write.
+// Vero se il programma ha il terminale: da dietro, tcsetattr e tcflush lo fermerebbero
+// (SIGTTOU). Sicura nei segnali.
+bool in_primo_piano() {
+  return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Vero se una scrittura sull'uscita non attenderebbe: con il video fermato (Ctrl-S, Bloc
+// Scorr) un gestore non deve restare appeso. Sicura nei segnali.
+bool uscita_libera() {
+  struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+}
+
+// Sicura nei segnali: solo tcgetpgrp, getpgrp, tcsetattr, poll e write.
 void rimetti_modi() {
-  if (modi.protetto == 0) return;
+  if (modi.protetto == 0 || !in_primo_piano()) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &modi.originale);
-  if (modi.lunghezza_azzeramento > 0) {
+  if (modi.lunghezza_azzeramento > 0 && uscita_libera()) {
     const ssize_t r = write(STDOUT_FILENO, modi.azzeramento, modi.lunghezza_azzeramento);
     (void)r;  // un terminale che non si scrive non si azzera
   }
+}
+
+// Quello che e' stato battuto e non letto non arriva alla shell dopo il programma.
+void scarta_ingresso() {
+  if (modi.tastiera && in_primo_piano()) (void)tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void rilancia(int segnale) {
@@ -79,8 +98,8 @@ void rilancia(int segnale) {
 
 void installa(int segnale);
 
-// L'unico gestore. Solo funzioni sicure nei segnali: tcgetattr, tcsetattr, write, signal,
-// sigprocmask, raise, sigaction.
+// L'unico gestore. Solo funzioni sicure nei segnali: tcgetattr, tcsetattr, tcflush,
+// tcgetpgrp, getpgrp, poll, write, signal, sigprocmask, raise, sigaction.
 void al_segnale(int segnale) {
   if (segnale == SIGWINCH) {
     modi.ridimensionato = 1;
@@ -94,6 +113,7 @@ void al_segnale(int segnale) {
   struct termios adesso;
   const bool da_riprendere = modi.protetto != 0 && tcgetattr(STDIN_FILENO, &adesso) == 0;
   rimetti_modi();
+  if (segnale != SIGTSTP) scarta_ingresso();  // Ctrl-Z ferma e basta
   rilancia(segnale);
   // Si arriva qui solo dopo Ctrl-Z, quando il processo riparte: la protezione continua.
   installa(segnale);
@@ -119,8 +139,8 @@ void installa_se_predefinito(int segnale) {
   if ((prima.sa_flags & SA_SIGINFO) == 0 && prima.sa_handler == SIG_DFL) installa(segnale);
 }
 
-// Una volta sola, alla prima protezione: poi i gestori restano, e senza protezione in
-// corso fanno quello che farebbe l'azione predefinita.
+// Una volta sola, all'apertura a un terminale o alla prima protezione: poi i gestori restano, e
+// senza protezione in corso fanno quello che farebbe l'azione predefinita.
 void intercetta_segnali() {
   if (modi.gestori) return;
   modi.gestori = true;
@@ -150,6 +170,15 @@ Evento attendi_e_basta(int ms) {
 }
 
 }  // namespace
+
+void modi_apri() {
+  modi.tastiera = isatty(STDIN_FILENO) == 1;
+  if (modi.tastiera) intercetta_segnali();
+}
+
+void modi_scarta_ingresso() {
+  scarta_ingresso();
+}
 
 bool modi_proteggi(const char* azzeramento) {
   intercetta_segnali();

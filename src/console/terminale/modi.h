@@ -3,6 +3,14 @@
 // programma sono in modi-posix.cpp; solo terminale-posix.cpp lo usa.
 #pragma once
 
+/// Prima della prima schermata: a un terminale mette subito i gestori dei segnali, perche'
+/// ogni fine rimetta il terminale e ne scarti quello che e' stato battuto e non letto.
+void modi_apri();
+
+/// Scarta quello che e' stato battuto al terminale e non ancora letto, se il programma ha il
+/// terminale.
+void modi_scarta_ingresso();
+
 /// Comincia una protezione: salva i modi di adesso, che un segnale rimette prima di terminare
 /// o fermare il programma, insieme ad azzeramento scritto sull'uscita. Alla prima volta mette
 /// i gestori dei segnali. Dimentica le riprese e i cambi di finestra di prima: li ha gia'

@@ -165,6 +165,10 @@ Terminale terminale_avvia() {
   return t;
 }
 
+void terminale_apri() {
+  modi_apri();
+}
+
 bool terminale_ingresso_pronto() {
   if (term.n_rimessi > 0) return true;
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
@@ -306,4 +310,6 @@ void terminale_lingua(const char* lingua) {
 
 void terminale_titolo(const char* /*scuola*/) {}
 
-void terminale_congeda(int /*stato*/) {}
+void terminale_congeda(int /*stato*/) {
+  modi_scarta_ingresso();
+}

@@ -327,4 +327,6 @@ Attesa terminale_attendi_tasto() {
 
 void terminale_ripristina() {}
 
+void terminale_apri() {}
+
 void terminale_rimetti(unsigned char /*c*/) {}

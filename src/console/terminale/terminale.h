@@ -23,6 +23,10 @@ struct Terminale {
 /// Guarda una volta che cosa sono ingresso e uscita; prima di ogni lettura o scrittura.
 Terminale terminale_avvia();
 
+/// Da chiamare una volta, prima della prima schermata: dove serve, prepara la tastiera alle
+/// letture, e a ogni fine del programma scarta quello che e' stato battuto e non letto.
+void terminale_apri();
+
 /// Vero se leggere l'ingresso ora non farebbe attendere (ci sono dati, anche rimessi, la fine
 /// o un errore).
 bool terminale_ingresso_pronto();
@@ -68,9 +72,10 @@ void terminale_rimetti(unsigned char c);
 /// "registro"; su POSIX nulla.
 void terminale_titolo(const char* scuola);
 
-/// Subito prima di terminare con lo stato dato: su Windows, dopo un errore, se la finestra
-/// si chiuderebbe con il programma attende un tasto perche' il messaggio resti leggibile,
-/// poi rimette il titolo trovato; su POSIX nulla.
+/// Subito prima di terminare con lo stato dato: scarta quello che e' stato battuto e non letto,
+/// perche' non arrivi alla shell; su Windows, dopo un errore, se la finestra si chiuderebbe
+/// con il programma attende un tasto perche' il messaggio resti leggibile, poi rimette il
+/// titolo trovato.
 void terminale_congeda(int stato);
 
 /// Rimette il terminale com'era all'inizio della protezione in corso (l'attesa di un tasto o

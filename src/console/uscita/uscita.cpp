@@ -47,9 +47,12 @@ Stato uscita;
   }
 }
 
-// A un terminale: ogni controllo nella sua forma visibile. Fuori linea, perche' lontano da
-// un terminale scrivi_visibile resti di poche istruzioni.
-[[gnu::noinline]] void scrivi_con_controlli_visibili(const char* testo) {
+void copia_in_schermata(const char* testo, std::size_t n) {
+  if (uscita.tieni) schermata_aggiungi(testo, n);
+}
+
+// Il testo con ogni controllo nella sua forma visibile, dato a metti un pezzo alla volta.
+void in_forma_visibile(const char* testo, void (*metti)(const char*, std::size_t)) {
   const char* inizio = testo;
   for (const char* p = testo; *p != '\0';) {
     const std::size_t n = controllo_in(p, uscita.codifica);
@@ -57,17 +60,19 @@ Stato uscita;
       ++p;
       continue;
     }
-    scrivi(inizio, static_cast<std::size_t>(p - inizio));
+    metti(inizio, static_cast<std::size_t>(p - inizio));
     char forma[3];
-    scrivi(forma, forma_visibile(p, n, forma));
+    metti(forma, forma_visibile(p, n, forma));
     p += n;
     inizio = p;
   }
-  scrivi(inizio);
+  metti(inizio, std::strlen(inizio));
 }
 
-void copia_in_schermata(const char* testo, std::size_t n) {
-  if (uscita.tieni) schermata_aggiungi(testo, n);
+// A un terminale. Fuori linea, perche' lontano da un terminale scrivi_visibile resti di poche
+// istruzioni.
+[[gnu::noinline]] void scrivi_con_controlli_visibili(const char* testo) {
+  in_forma_visibile(testo, scrivi);
 }
 
 // L'invito di n byte nella copia della schermata come lo scrive Readline, con gli spazi al
@@ -169,8 +174,10 @@ void uscita_nuova_schermata() {
   uscita.da_copiare = uscita.usati;
 }
 
-void uscita_aggiungi_eco(const char* testo, std::size_t n) {
-  copia_in_schermata(testo, n);
+void uscita_aggiungi_riga(const char* riga) {
+  // Come il terminale l'ha mostrata: un ridisegno non deve mandargli i controlli come sono.
+  in_forma_visibile(riga, copia_in_schermata);
+  copia_in_schermata("\n", 1);
 }
 
 const char* uscita_ultima_riga(std::size_t* n) {

@@ -46,8 +46,10 @@ void uscita_tieni_schermata();
 /// Una schermata nuova comincia qui: quello che e' gia' nel buffer non si copia.
 void uscita_nuova_schermata();
 
-/// Aggiunge alla copia della schermata n byte che il terminale ha mostrato da se' (l'eco).
-void uscita_aggiungi_eco(const char* testo, std::size_t n);
+/// Aggiunge alla copia della schermata una riga che il terminale ha mostrato da se' (l'eco),
+/// nella forma in cui l'ha mostrata: i controlli visibili, come nei testi del registro. Poi
+/// l'a capo.
+void uscita_aggiungi_riga(const char* riga);
 
 /// Toglie dall'uscita in attesa l'ultima riga non finita (l'invito), che resta nella copia
 /// della schermata: la scrive chi legge la riga. Solo se tiene copia della schermata.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "casi_test.h"
+#include "console/uscita/schermata.h"
 #include "console/uscita/scritto_test.h"
 
 #ifndef _WIN32
@@ -26,7 +27,7 @@ std::string ultima_riga() {
 }
 
 void eco(const std::string& s) {
-  uscita_aggiungi_eco(s.data(), s.size());
+  schermata_aggiungi(s.data(), s.size());
 }
 
 // La copia della schermata, quella che Ctrl-L ridisegna: l'invito in attesa e' la sua ultima
@@ -106,6 +107,24 @@ TEST(Uscita, LInvitoLoScriveLaModifica) {
   std::size_t n = 0;
   const char* riga = uscita_ultima_riga(&n);
   EXPECT_EQ(std::string(riga, n), "        Nome : ");  // come l'ha scritto la modifica
+}
+
+// Una riga battuta con dei controlli (Ctrl-V Esc) resta nella copia come il terminale l'ha
+// mostrata: un ridisegno non cambia il titolo della finestra.
+TEST(Uscita, IlRidisegnoMostraIControlliDellaRigaBattuta) {
+  Terminale t;
+  t.uscita_tty = true;
+  uscita_avvia(t);
+  uscita_tieni_schermata();
+  const std::string letto = scritto([] {
+    uscita_pulisci();
+    scrivi("Nome : ");
+    uscita_togli_invito();
+    uscita_aggiungi_riga("Ro\x1b]2;X\x07\xe2\x80\xae");
+    uscita_ridisegna();
+  });
+  uscita_avvia(Terminale());
+  EXPECT_EQ(letto, "\f\fNome : Ro^[]2;X^G?\n");
 }
 
 // Un pezzo che non ci sta nel buffer arriva intero, in ordine, fra quello che c'era prima e
