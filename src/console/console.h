@@ -60,6 +60,13 @@ bool leggi_nel_campo(char* campo, std::size_t cap, std::size_t massimo);
 /// perso.
 bool leggi_parola_nel_campo(char* campo, std::size_t cap, std::size_t massimo);
 
+/// Come e' andata la lettura di un testo che si puo' lasciare com'era.
+enum class Lettura { presa, lasciata, rifiutata };
+
+/// Come leggi_nel_campo, ma una riga che non terrebbe nulla (vuota, di soli spazi e
+/// tabulazioni di qualunque lunghezza, o con uno zero in testa) lascia il campo com'era.
+Lettura leggi_o_lascia(char* campo, std::size_t cap, std::size_t massimo);
+
 /// Legge una riga, la porta in NFC e ne mette in campo (cap byte) al massimo i primi massimo
 /// caratteri. Se la riga si batte con la modifica, Tab la completa con i nomi dati.
 void leggi_riga_tagliata(char* campo, std::size_t cap, std::size_t massimo, Nomi nomi);
@@ -74,6 +81,14 @@ void chiedi_riga(const char* invito, testo<C>& campo) {
   do {
     scrivi(invito);
   } while (!leggi_nel_campo(campo.c, sizeof campo.c, C));
+}
+
+/// Come chiedi_riga, ma una riga che non terrebbe nulla lascia il campo com'era.
+template <std::size_t C>
+void chiedi_riga_o_lascia(const char* invito, testo<C>& campo) {
+  do {
+    scrivi(invito);
+  } while (leggi_o_lascia(campo.c, sizeof campo.c, C) == Lettura::rifiutata);
 }
 
 /// Come chiedi_riga, per una parola.

@@ -76,6 +76,7 @@ void Lettore::scarta_resto_riga() {
 
 Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
   if (guarda() < 0) return Esito::fine;
+  bianca_fuori_ = true;
   std::size_t tutti = 0;  // i byte della riga, anche quelli che non ci stanno in dest
   char ultimo = 0;        // l'ultimo byte della riga
   // A pezzi: quello che e' gia' nel buffer, fino all'a capo, si copia in un colpo.
@@ -85,7 +86,12 @@ Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
     const auto* a_capo = static_cast<const char*>(std::memchr(inizio, '\n', resto));
     const std::size_t lunga = a_capo != nullptr ? static_cast<std::size_t>(a_capo - inizio) : resto;
     const std::size_t presi = std::min(tutti, cap - 1);
-    std::memcpy(dest + presi, inizio, std::min(lunga, cap - 1 - presi));
+    const std::size_t copiati = std::min(lunga, cap - 1 - presi);
+    std::memcpy(dest + presi, inizio, copiati);
+    // Di quello che non ci sta si guarda solo se e' fatto di spazi.
+    for (std::size_t k = copiati; k < lunga && bianca_fuori_; ++k)
+      bianca_fuori_ =
+          inizio[k] == ' ' || inizio[k] == '\t' || (inizio[k] == '\r' && k + 1 == lunga);
     if (lunga > 0) ultimo = inizio[lunga - 1];
     tutti += lunga;
     pos_ += lunga;

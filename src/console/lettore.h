@@ -32,6 +32,10 @@ class Lettore {
   /// troppo_lungo con il suo inizio in dest.
   Esito parola(char* dest, std::size_t cap);
 
+  /// Vero se la parte dell'ultima riga letta che non ci stava in dest era fatta solo di
+  /// spazi e tabulazioni (o se non c'era).
+  bool bianca_fuori() const noexcept { return bianca_fuori_; }
+
   /// I byte che l'ultima riga o parola letta ha messo in dest, zeri compresi.
   std::size_t lunghezza() const noexcept { return lunghezza_; }
 
@@ -68,4 +72,5 @@ class Lettore {
   bool guasto_ = false;        // la fonte non si legge
   bool inizio_riga_ = true;    // l'ultima lettura si e' fermata all'inizio di una riga
   bool iniziato_ = false;      // l'ingresso ha gia' dato qualcosa: un segno ora e' testo
+  bool bianca_fuori_ = true;   // quello che dell'ultima riga non ci stava era solo spazi
 };

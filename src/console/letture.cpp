@@ -100,6 +100,19 @@ bool leggi_nel_campo(char* campo, std::size_t cap, std::size_t massimo) {
   return accetta(letture.lettore.riga(p.grezzo, p.cap_grezzo), p);
 }
 
+Lettura leggi_o_lascia(char* campo, std::size_t cap, std::size_t massimo) {
+  Posti p(campo, cap, massimo);
+  const Esito e = letture.lettore.riga(p.grezzo, p.cap_grezzo);
+  salvo_fine(e);
+  const std::size_t n = letture.lettore.lunghezza();
+  // Una riga che terrebbe solo spazi, o niente, non e' un testo: anche lunga, non si rifiuta.
+  const bool niente = n > 0 && p.grezzo[0] == '\0';  // uno zero in testa
+  bool spazi = letture.lettore.bianca_fuori();
+  for (std::size_t k = 0; k < n && spazi; ++k) spazi = p.grezzo[k] == ' ' || p.grezzo[k] == '\t';
+  if (niente || spazi) return Lettura::lasciata;
+  return accetta(e, p) ? Lettura::presa : Lettura::rifiutata;
+}
+
 bool leggi_parola_nel_campo(char* campo, std::size_t cap, std::size_t massimo) {
   Posti p(campo, cap, massimo);
   const bool ok = accetta(letture.lettore.parola(p.grezzo, p.cap_grezzo), p);

@@ -15,10 +15,9 @@ void scuola() {
   pulisci_schermo();
   // Quello che resta della riga della scelta non e' il nome: si attende una riga nuova.
   scarta_resto_riga();
-  // Il passo torna prima di ogni menu': un Invio da solo non deve cancellare il nome.
-  decltype(nomescuola) letto;
-  chiedi_riga("\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t", letto);
-  if (letto.c[0] != '\0') nomescuola = letto;
+  // Il passo torna prima di ogni menu': un Invio da solo, o uno spazio di troppo battuto a una
+  // pausa, non deve cancellare il nome.
+  chiedi_riga_o_lascia("\n\n\n\n\t\tInserisci il nome della scuola : \n\n\n\t\t\t", nomescuola);
   console_nome_scuola(nomescuola.str());
 }
 

@@ -1,77 +1,99 @@
 #include "console/riga/inclusioni.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFileMassimi = 256;
-constexpr std::size_t kRigaMassima = 4096;
 
 struct Giro {
-  const char* casa;
-  int aperti = 0;
+  const char* casa;  // la cartella di "~/", o nullptr
+  int aperti = 0;    // i file seguiti fin qui
+  char* grande;      // dove va il nome di un file troppo grande
+  std::size_t cap;
 };
 
-bool segui(const char* percorso, int livello, Giro* giro);
+Catena segui(const char* percorso, int livello, Giro* giro);
 
 bool spazio(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Il file che una riga "$include nome" nomina, come lo apre Readline: il resto della riga
-// dopo gli spazi, e "~/" con la casa davanti.
-bool segui_riga(const char* riga, int livello, Giro* giro) {
-  while (spazio(*riga)) ++riga;
-  const char kDirettiva[] = "$include";
-  if (std::strncmp(riga, kDirettiva, sizeof kDirettiva - 1) != 0) return true;
-  riga += sizeof kDirettiva - 1;
-  if (!spazio(*riga)) return true;
-  while (spazio(*riga)) ++riga;
-  char nome[kRigaMassima + 256];
-  const bool in_casa =
-      riga[0] == '~' && (riga[1] == '/' || riga[1] == '\0') && giro->casa != nullptr;
-  const int n = in_casa ? std::snprintf(nome, sizeof nome, "%s%s", giro->casa, riga + 1)
-                        : std::snprintf(nome, sizeof nome, "%s", riga);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof nome)
-    return true;  // nessun file ha un nome cosi'
-  return segui(nome, livello + 1, giro);
-}
-
-bool segui(const char* percorso, int livello, Giro* giro) {
-  if (livello > kInclusioniMassime || ++giro->aperti > kFileMassimi) return false;
-  const int fd = open(percorso, O_RDONLY | O_CLOEXEC);
+// Il testo di un file normale, come lo legge Readline: al massimo st_size byte. Falso se il
+// file e' troppo grande; un file che non c'e', o che non e' normale, e' vuoto.
+bool leggi_file(const char* percorso, std::string* testo) {
+  testo->clear();
+  struct stat s;
+  if (stat(percorso, &s) != 0 || !S_ISREG(s.st_mode)) return true;
+  // O_NONBLOCK: se nel frattempo al suo posto c'e' un tubo, l'apertura non lo attende.
+  const int fd = open(percorso, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return true;
-  char riga[kRigaMassima + 1] = {};
-  std::size_t n = 0;
-  bool ok = true;
-  char blocco[4096];
-  ssize_t letti;
-  while (ok && (letti = read(fd, blocco, sizeof blocco)) > 0) {
-    for (ssize_t k = 0; ok && k < letti; ++k) {
-      const char c = blocco[k];
-      if (c != '\n') {
-        if (n < kRigaMassima) riga[n++] = c;
-        continue;
-      }
-      riga[n] = '\0';
-      ok = segui_riga(riga, livello, giro);
-      n = 0;
+  bool ok = fstat(fd, &s) == 0;
+  if (ok && S_ISREG(s.st_mode)) {
+    ok = s.st_size <= kFileMassimo;
+    std::vector<char> byte(ok ? static_cast<std::size_t>(s.st_size) : 0);
+    std::size_t n = 0;
+    while (n < byte.size()) {
+      const ssize_t r = read(fd, byte.data() + n, byte.size() - n);
+      if (r <= 0) break;
+      n += static_cast<std::size_t>(r);
     }
+    testo->assign(byte.data(), n);
   }
   close(fd);
-  if (!ok) return false;
-  riga[n] = '\0';
-  return segui_riga(riga, livello, giro);  // l'ultima riga, anche senza a capo
+  return ok;
+}
+
+// Il file che una riga "$include nome" nomina, come lo apre Readline: la direttiva dopo "$" e
+// gli spazi, senza guardare maiuscole e minuscole; poi il resto della riga dopo gli spazi, e
+// "~/" con la casa davanti. Una riga finisce al primo zero, come per Readline.
+Catena segui_riga(const std::string& riga, int livello, Giro* giro) {
+  const char* p = riga.c_str();
+  while (spazio(*p)) ++p;
+  if (*p != '$') return Catena::finita;
+  ++p;
+  while (spazio(*p)) ++p;
+  const char kDirettiva[] = "include";
+  const std::size_t n = sizeof kDirettiva - 1;
+  if (strncasecmp(p, kDirettiva, n) != 0 || (p[n] != '\0' && !spazio(p[n]))) return Catena::finita;
+  p += n;
+  while (spazio(*p)) ++p;
+  const bool in_casa = p[0] == '~' && (p[1] == '/' || p[1] == '\0') && giro->casa != nullptr;
+  const std::string nome = in_casa ? std::string(giro->casa) + (p + 1) : std::string(p);
+  return segui(nome.c_str(), livello + 1, giro);
+}
+
+Catena segui(const char* percorso, int livello, Giro* giro) {
+  if (livello > kInclusioniMassime || ++giro->aperti > kFileMassimi) return Catena::senza_fine;
+  std::string testo;
+  if (!leggi_file(percorso, &testo)) {
+    (void)std::snprintf(giro->grande, giro->cap, "%s", percorso);
+    return Catena::troppo_grande;
+  }
+  for (std::size_t inizio = 0; inizio < testo.size();) {
+    std::size_t fine = testo.find('\n', inizio);
+    if (fine == std::string::npos) fine = testo.size();  // l'ultima riga, anche senza a capo
+    const Catena c = segui_riga(testo.substr(inizio, fine - inizio), livello, giro);
+    if (c != Catena::finita) return c;
+    inizio = fine + 1;
+  }
+  return Catena::finita;
 }
 
 }  // namespace
 
-bool inclusioni_limitate(const char* percorso, const char* casa) {
+Catena segui_catena(const char* percorso, const char* casa, char* grande, std::size_t cap) {
   Giro giro;
   giro.casa = casa;
+  giro.grande = grande;
+  giro.cap = cap;
+  if (cap > 0) grande[0] = '\0';
   return segui(percorso, 1, &giro);
 }

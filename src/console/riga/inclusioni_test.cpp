@@ -1,6 +1,7 @@
 #include "console/riga/inclusioni.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,21 +32,31 @@ class Cartella {
   std::string percorso_;
 };
 
+// La catena che parte da percorso, con la casa data.
+Catena catena(const std::string& percorso, const char* casa = nullptr) {
+  char grande[4096];
+  return segui_catena(percorso.c_str(), casa, grande, sizeof grande);
+}
+
+bool finita(const std::string& percorso, const char* casa = nullptr) {
+  return catena(percorso, casa) == Catena::finita;
+}
+
 TEST(Inclusioni, UnaCatenaSenzaFineNonSiSegue) {
   Cartella c;
   const std::string se_stesso = c.percorso() + "/se";
   c.file("se", "set editing-mode vi\n$include " + se_stesso + "\n");
-  EXPECT_FALSE(inclusioni_limitate(se_stesso.c_str(), nullptr));
+  EXPECT_FALSE(finita(se_stesso));
 
   c.file("a", "$include " + c.percorso() + "/b\n");
   c.file("b", "  $include\t" + c.percorso() + "/a");  // spazi davanti, senza a capo in fondo
-  EXPECT_FALSE(inclusioni_limitate((c.percorso() + "/a").c_str(), nullptr));
+  EXPECT_FALSE(finita(c.percorso() + "/a"));
 }
 
 TEST(Inclusioni, LaProfonditaContaIFileUnoDentroLAltro) {
   Cartella c;
   // f1 include f2 ... fino a fN, che non include nulla.
-  auto catena = [&](int n) {
+  auto fila = [&](int n) {
     for (int k = 1; k <= n; ++k) {
       const std::string dopo =
           k < n ? "$include " + c.percorso() + "/f" + std::to_string(k + 1) + "\n" : "";
@@ -53,19 +64,60 @@ TEST(Inclusioni, LaProfonditaContaIFileUnoDentroLAltro) {
     }
     return c.percorso() + "/f1";
   };
-  EXPECT_TRUE(inclusioni_limitate(catena(kInclusioniMassime).c_str(), nullptr));
-  EXPECT_FALSE(inclusioni_limitate(catena(kInclusioniMassime + 1).c_str(), nullptr));
+  EXPECT_TRUE(finita(fila(kInclusioniMassime)));
+  EXPECT_FALSE(finita(fila(kInclusioniMassime + 1)));
 }
 
 TEST(Inclusioni, FileMancantiCasaEUtenti) {
   Cartella c;
-  EXPECT_TRUE(inclusioni_limitate((c.percorso() + "/nessuno").c_str(), nullptr));
+  EXPECT_TRUE(finita(c.percorso() + "/nessuno"));
   // ~/ vale la casa; ~utente resta com'e' e non si apre.
   c.file(".inputrc", "$include ~/.inputrc\n");
-  EXPECT_FALSE(inclusioni_limitate((c.percorso() + "/.inputrc").c_str(), c.percorso().c_str()));
-  EXPECT_TRUE(inclusioni_limitate((c.percorso() + "/.inputrc").c_str(), nullptr));
+  EXPECT_FALSE(finita(c.percorso() + "/.inputrc", c.percorso().c_str()));
+  EXPECT_TRUE(finita(c.percorso() + "/.inputrc"));
   const std::string utente = c.file("u", "$include ~nessunutente/x\n$includenulla\n");
-  EXPECT_TRUE(inclusioni_limitate(utente.c_str(), c.percorso().c_str()));
+  EXPECT_TRUE(finita(utente, c.percorso().c_str()));
+}
+
+// Le direttive come le legge Readline: maiuscole o minuscole, spazi dopo "$", una riga di
+// qualunque lunghezza.
+TEST(Inclusioni, OgniScritturaDellaDirettiva) {
+  Cartella c;
+  const std::string se = c.percorso() + "/se";
+  for (const std::string& riga :
+       {"$INCLUDE " + se, "$Include " + se, "$ include " + se, "\t$\tinclude\t" + se,
+        "$include" + std::string(5000, ' ') + se, std::string(5000, '#') + "\n$include " + se}) {
+    c.file("se", "set bell-style none\n" + riga + "\n");
+    EXPECT_EQ(catena(se), Catena::senza_fine) << riga.substr(0, 40);
+  }
+  for (const std::string& riga :
+       {"$includere " + se, "#$include " + se, std::string("$if x"), std::string("$")}) {
+    c.file("se", riga + "\n");
+    EXPECT_EQ(catena(se), Catena::finita) << riga;
+  }
+}
+
+// Un dispositivo, un tubo o il terminale non si aprono: valgono vuoti, come per Readline.
+TEST(Inclusioni, SoloIFileNormaliSiLeggono) {
+  Cartella c;
+  for (const char* d : {"/dev/zero", "/dev/urandom", "/dev/null", "/dev/tty", "/dev/stdin"}) {
+    EXPECT_EQ(catena(d), Catena::finita) << d;
+    EXPECT_EQ(catena(c.file("i", std::string("$include ") + d + "\n")), Catena::finita) << d;
+  }
+  const std::string tubo = c.percorso() + "/tubo";
+  ASSERT_EQ(mkfifo(tubo.c_str(), 0600), 0);
+  EXPECT_EQ(catena(c.file("i", "$include " + tubo + "\n")), Catena::finita);
+}
+
+// Un file oltre kFileMassimo byte non si legge: lo dice, con il suo nome.
+TEST(Inclusioni, UnFileTroppoGrande) {
+  Cartella c;
+  const std::string grande = c.file("grande", std::string(kFileMassimo + 1, '#'));
+  EXPECT_TRUE(finita(c.file("giusto", std::string(kFileMassimo, '#'))));
+  const std::string primo = c.file("primo", "$include " + grande + "\n");
+  char nome[4096];
+  EXPECT_EQ(segui_catena(primo.c_str(), nullptr, nome, sizeof nome), Catena::troppo_grande);
+  EXPECT_EQ(std::string(nome), grande);
 }
 
 }  // namespace

@@ -11,16 +11,18 @@
 namespace {
 
 struct Stato {
-  char percorso[4096];      // il file che Readline legge, per rileggerlo con C-x C-r
-  char avviso[4096 + 256];  // l'avviso sulla catena senza fine
-  bool avviso_dato = true;  // l'avviso e' gia' stato dato, o non c'e'
+  char percorso[4096];          // il file che Readline legge, per rileggerlo con C-x C-r
+  char avviso[2 * 4096 + 256];  // l'avviso sulla catena senza fine o troppo grande
+  bool avviso_dato = true;      // l'avviso e' gia' stato dato, o non c'e'
 };
 Stato inputrc;
 
 }  // namespace
 
 bool inputrc_sicuro() {
-  return inclusioni_limitate(inputrc.percorso, std::getenv("HOME"));
+  char grande[8];
+  return segui_catena(inputrc.percorso, std::getenv("HOME"), grande, sizeof grande) ==
+         Catena::finita;
 }
 
 // Il file che Readline leggera': INPUTRC, poi ~/.inputrc se c'e', poi /etc/inputrc.
@@ -40,14 +42,23 @@ void inputrc_scegli() {
   } else {
     (void)std::snprintf(percorso, cap, "%s", scelto);
   }
-  if (inputrc_sicuro()) return;
-  (void)std::snprintf(inputrc.avviso, sizeof inputrc.avviso,
-                      "registro: %s include se stesso, o più di %d file uno dentro l'altro: "
-                      "il programma parte senza quelle impostazioni di Readline.\n",
-                      percorso, kInclusioniMassime);
+  char grande[4096];
+  const Catena c = segui_catena(percorso, casa, grande, sizeof grande);
+  if (c == Catena::finita) return;
+  if (c == Catena::troppo_grande) {
+    (void)std::snprintf(inputrc.avviso, sizeof inputrc.avviso,
+                        "registro: %s è troppo grande per un file di impostazioni di Readline "
+                        "(più di %ld byte): il programma parte senza quelle impostazioni.\n",
+                        grande, kFileMassimo);
+  } else {
+    (void)std::snprintf(inputrc.avviso, sizeof inputrc.avviso,
+                        "registro: %s include se stesso, o più di %d file uno dentro l'altro: "
+                        "il programma parte senza quelle impostazioni di Readline.\n",
+                        percorso, kInclusioniMassime);
+  }
   inputrc.avviso_dato = false;
-  const bool sistema =
-      std::strcmp(percorso, "/etc/inputrc") != 0 && inclusioni_limitate("/etc/inputrc", casa);
+  const bool sistema = std::strcmp(percorso, "/etc/inputrc") != 0 &&
+                       segui_catena("/etc/inputrc", casa, grande, sizeof grande) == Catena::finita;
   (void)std::snprintf(percorso, cap, "%s", sistema ? "/etc/inputrc" : "/dev/null");
   setenv("INPUTRC", percorso, 1);
 }
