@@ -79,8 +79,13 @@ int rileggi(int quanti, int tasto) {
 void prepara_terminale(int meta) {
   rl_variable_bind("enable-bracketed-paste", "off");
   rl_prep_terminal(meta);
-  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert.
-  sostituisci(rl_quoted_insert, filtro_cita);
+  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert,
+  // nel primo livello di una mappa sola (vi-insert in vi, altrimenti quella in uso). Ogni
+  // altro quoted-insert l'ha gia' tolto mappe_imponi: basta cercare li'.
+  Keymap mappa = rl_editing_mode == 0 ? rl_get_keymap_by_name("vi-insert") : rl_get_keymap();
+  for (int c = 0; c < KEYMAP_SIZE - 1; ++c)
+    if (mappa[c].type == ISFUNC && mappa[c].function == rl_quoted_insert)
+      mappa[c].function = filtro_cita;
 }
 
 }  // namespace
