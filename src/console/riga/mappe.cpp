@@ -2,7 +2,7 @@
 
 #include <readline/readline.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 #include "console/riga/filtro.h"
@@ -35,23 +35,55 @@ const char* const kImposte[][2] = {
 const char* const kOtto[][2] = {
     {"input-meta", "on"}, {"convert-meta", "off"}, {"output-meta", "on"}};
 
-void lega_dappertutto(const char* sequenza, rl_command_func_t* funzione) {
-  for (const char* nome : kMappe)
-    rl_bind_keyseq_in_map(sequenza, funzione, rl_get_keymap_by_name(nome));
+// Readline tiene una sottomappa nel campo della funzione.
+Keymap sottomappa(const KEYMAP_ENTRY& e) {
+  return reinterpret_cast<Keymap>(e.function);
 }
 
-// Al posto di ogni legame di una funzione, in ogni mappa, un'altra.
-void sostituisci(rl_command_func_t* vecchia, rl_command_func_t* nuova) {
-  for (const char* nome : kMappe) {
-    Keymap mappa = rl_get_keymap_by_name(nome);
-    char** sequenze = rl_invoking_keyseqs_in_map(vecchia, mappa);
-    if (sequenze == nullptr) continue;
-    for (char** s = sequenze; *s != nullptr; ++s) {
-      if (nuova != nullptr) rl_bind_keyseq_in_map(*s, nuova, mappa);
-      std::free(*s);
+// Legare sequenza a funzione in mappa, come rl_bind_keyseq_in_map: se la sequenza ha gia' le
+// sue sottomappe e finisce su una funzione basta cambiare quella, senza tradurre la sequenza.
+// Le sequenze sono byte semplici, senza barre rovesciate: la traduzione non le cambierebbe.
+void lega(const char* sequenza, rl_command_func_t* funzione, Keymap mappa) {
+  Keymap m = mappa;
+  const char* c = sequenza;
+  for (; c[1] != '\0'; ++c) {
+    const KEYMAP_ENTRY& e = m[static_cast<unsigned char>(*c)];
+    if (e.type != ISKMAP || e.function == nullptr) break;
+    m = sottomappa(e);
+  }
+  KEYMAP_ENTRY& ultimo = m[static_cast<unsigned char>(*c)];
+  if (c[1] == '\0' && ultimo.type == ISFUNC) {
+    ultimo.function = funzione;
+    return;
+  }
+  // Una sottomappa da creare, un'altra da coprire o una macro: come fa Readline.
+  rl_bind_keyseq_in_map(sequenza, funzione, mappa);
+}
+
+// Al posto di ogni legame di una funzione di Readline, in una mappa e nelle sue sottomappe,
+// quello del programma (nessuno, dove la funzione e' nullptr).
+struct Cambio {
+  rl_command_func_t* vecchia;  // la funzione di Readline
+  rl_command_func_t* nuova;    // quella che la sostituisce, o nullptr
+};
+
+// Un giro solo per mappa, con tutte le funzioni insieme: cercarle una alla volta con
+// rl_invoking_keyseqs_in_map rifarebbe lo stesso giro per ciascuna.
+void cambia(Keymap mappa, const Cambio* cambi, std::size_t n) {
+  for (int k = 0; k < KEYMAP_SIZE; ++k) {
+    KEYMAP_ENTRY& e = mappa[k];
+    if (e.type == ISKMAP) {
+      if (e.function != nullptr) cambia(sottomappa(e), cambi, n);
+      continue;
     }
-    std::free(static_cast<void*>(sequenze));
-    if (nuova == nullptr) rl_unbind_function_in_map(vecchia, mappa);
+    // Le sottomappe sono quasi tutte vuote: una voce vuota non si confronta.
+    if (e.type != ISFUNC || e.function == nullptr) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (e.function == cambi[i].vecchia) {
+        e.function = cambi[i].nuova;
+        break;
+      }
+    }
   }
 }
 
@@ -68,14 +100,29 @@ int rileggi(int quanti, int tasto) {
   return 0;
 }
 
+const Cambio kCambi[] = {
+    // I segni di un'incollatura restano sequenze che non fanno nulla: il filtro le scarta.
+    {rl_bracketed_paste_begin, nullptr},
+    // L'espansione di ~utente cercherebbe nel database degli utenti.
+    {rl_tilde_expand, nullptr},
+    {rl_vi_tilde_expand, nullptr},
+    {rl_re_read_init_file, rileggi},
+    {rl_quoted_insert, filtro_cita},
+};
+
 // Quando Readline prepara il terminale: incollare tra parentesi resta spento, qualunque
 // cosa abbia detto l'inputrc.
 void prepara_terminale(int meta) {
   rl_variable_bind("enable-bracketed-paste", "off");
   rl_prep_terminal(meta);
   terminale_senza_flusso();
-  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert.
-  sostituisci(rl_quoted_insert, filtro_cita);
+  // Readline ha appena legato di nuovo il tasto lnext del terminale (Ctrl-V) a quoted-insert,
+  // nel primo livello di una mappa sola (vi-insert in vi, altrimenti quella in uso). Ogni
+  // altro quoted-insert l'ha gia' tolto mappe_imponi: basta cercare li'.
+  Keymap mappa = rl_editing_mode == 0 ? rl_get_keymap_by_name("vi-insert") : rl_get_keymap();
+  for (int c = 0; c < KEYMAP_SIZE - 1; ++c)
+    if (mappa[c].type == ISFUNC && mappa[c].function == rl_quoted_insert)
+      mappa[c].function = filtro_cita;
 }
 
 }  // namespace
@@ -98,14 +145,11 @@ void mappe_imponi() {
   for (const auto& v : kImposte) rl_variable_bind(v[0], v[1]);
   for (const auto& v : kOtto) rl_variable_bind(v[0], v[1]);
   video_scorrimento(variabile_accesa("horizontal-scroll-mode"));
-  // I segni di un'incollatura restano sequenze che non fanno nulla: il filtro le scarta.
-  sostituisci(rl_bracketed_paste_begin, nullptr);
-  // L'espansione di ~utente cercherebbe nel database degli utenti.
-  sostituisci(rl_tilde_expand, nullptr);
-  sostituisci(rl_vi_tilde_expand, nullptr);
-  sostituisci(rl_re_read_init_file, rileggi);
-  sostituisci(rl_quoted_insert, filtro_cita);
-  for (const char* t : kTastiMuti) lega_dappertutto(t, filtro_muto);
-  lega_dappertutto("\x0c", video_ridisegna);
+  for (const char* nome : kMappe) {
+    Keymap mappa = rl_get_keymap_by_name(nome);
+    cambia(mappa, kCambi, sizeof kCambi / sizeof kCambi[0]);
+    for (const char* t : kTastiMuti) lega(t, filtro_muto, mappa);
+    lega("\x0c", video_ridisegna, mappa);
+  }
   rl_bind_keyseq_in_map(kSequenzaSvuota, filtro_svuota, rl_get_keymap_by_name("emacs"));
 }

@@ -64,8 +64,12 @@ VoceTerminale leggi_voce(const char* term) {
   if (setupterm(term, STDOUT_FILENO, &errore) != 0) return voce;  // OK di curses vale 0
   voce.trovata = true;
   voce.sicura = sequenze_sicure();
-  if (voce.sicura) prepara_azzeramento(voce.azzeramento, sizeof voce.azzeramento);
-  // Readline rilegge la voce da se': questa copia non serve piu'.
+  if (voce.sicura) {
+    prepara_azzeramento(voce.azzeramento, sizeof voce.azzeramento);
+    // Resta la voce in uso: il tgetent di Readline, con lo stesso nome e lo stesso fd, la
+    // riprende invece di rileggerla dal database.
+    return voce;
+  }
   del_curterm(cur_term);
   return voce;
 }

@@ -15,5 +15,6 @@ struct VoceTerminale {
   char azzeramento[64] = {};
 };
 
-/// Legge la voce del terminale di nome term senza copiarne nulla in spazi fissi.
+/// Legge la voce del terminale di nome term senza copiarne nulla in spazi fissi. Una voce
+/// sicura resta quella in uso (cur_term), per Readline; le altre si scartano.
 VoceTerminale leggi_voce(const char* term);
