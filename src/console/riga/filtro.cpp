@@ -20,16 +20,21 @@ struct Stato {
   std::size_t coda_fine = 0;    // dopo l'ultimo
   bool citando = false;         // Ctrl-V aspetta il tasto da mettere com'e'
   bool guasto = false;          // il terminale non si legge piu'
+  bool da_mostrare = false;     // un tasto scartato: Readline forse non ha ridisegnato dopo
 };
 Stato filtro;
 
-// Il prossimo byte del terminale, senza limite di tempo. Prima di attendere la riga a video
-// si aggiorna: un tasto scartato non deve lasciare indietro l'eco. Dopo fg la shell ha
+// Il prossimo byte del terminale, senza limite di tempo. Dopo un tasto scartato, prima di
+// attendere, la riga a video si aggiorna: non deve restare indietro l'eco di quello che
+// Readline ha preso insieme a lui. Dopo fg la shell ha
 // scritto sul video, e una finestra cambiata ha rifatto le righe a modo suo: tutta la
 // schermata di nuovo, come Ctrl-L.
 int tasto_dal_terminale() {
   for (;;) {
-    if (!terminale_ingresso_pronto()) rl_redisplay();
+    if (filtro.da_mostrare && !terminale_ingresso_pronto()) {
+      rl_redisplay();
+      filtro.da_mostrare = false;
+    }
     const Byte b = terminale_byte(-1);
     switch (b.che) {
       case Byte::byte:
@@ -146,6 +151,8 @@ int filtra_alto(unsigned char c) {
     const char b = static_cast<char>(c);
     return controllo_da_non_inserire(&b, 1, filtro.codifica) ? -1 : c;
   }
+  // Il resto della lettera si attende senza limite: intanto si vede quello che c'e'.
+  if (!terminale_ingresso_pronto()) rl_redisplay();
   const TastoLetto t = leggi_tasto(c);
   rimetti(t.altro);
   if (!t.intero || t.tutti == 1) return come_latin1(t);
@@ -197,6 +204,7 @@ int filtro_leggi(FILE* /*f*/) {
     }
     const int r = filtra(c);
     if (r != -1) return r;
+    filtro.da_mostrare = true;
     if (filtro.citando) return EOF;  // a quoted-insert: nessun tasto, nulla da inserire
   }
 }

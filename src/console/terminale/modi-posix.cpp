@@ -32,9 +32,10 @@ const int kSegnali[] = {
 #endif
 };
 
-// Quelli che interrompono un'attesa per ridisegnare: bloccati fuori da ppoll, che li sblocca
-// insieme all'attesa, cosi' ognuno la interrompe sempre.
-const int kDellAttesa[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT};
+// Quelli che interrompono un'attesa per ridisegnare: bloccati per tutta la protezione e
+// sbloccati solo da ppoll insieme all'attesa, cosi' ognuno la interrompe sempre, e fra due
+// tasti non si chiama sigprocmask.
+const int kDellAttesa[] = {SIGTSTP, SIGWINCH, SIGCONT};
 
 struct Stato {
   struct termios originale;               // i modi da rimettere, letti anche dal gestore
@@ -45,6 +46,8 @@ struct Stato {
   volatile sig_atomic_t ridimensionato = 0;  // la finestra e' cambiata
   bool gestori = false;                      // i gestori sono gia' al loro posto
   bool tastiera = false;                     // l'ingresso standard e' un terminale
+  bool bloccati = false;                     // i segnali dell'attesa sono bloccati dalla protezione
+  sigset_t fuori;  // la maschera di prima, che ppoll rimette mentre attende
 #ifndef REGISTRO_SANITIZZATORI
   // Una pila a parte per i segnali di un guasto: dopo uno stack overflow quella normale
   // non ha piu' posto nemmeno per il gestore.
@@ -180,9 +183,30 @@ void modi_scarta_ingresso() {
   scarta_ingresso();
 }
 
+// I segnali dell'attesa.
+sigset_t dell_attesa() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (const int k : kDellAttesa) sigaddset(&s, k);
+  return s;
+}
+
+void sblocca() {
+  if (!modi.bloccati) return;
+  modi.bloccati = false;
+  sigprocmask(SIG_SETMASK, &modi.fuori, nullptr);
+}
+
 bool modi_proteggi(const char* azzeramento) {
   intercetta_segnali();
-  if (tcgetattr(STDIN_FILENO, &modi.originale) != 0) return false;
+  if (!modi.bloccati) {
+    const sigset_t s = dell_attesa();
+    modi.bloccati = sigprocmask(SIG_BLOCK, &s, &modi.fuori) == 0;
+  }
+  if (tcgetattr(STDIN_FILENO, &modi.originale) != 0) {
+    sblocca();
+    return false;
+  }
   modi.azzeramento = azzeramento;
   modi.lunghezza_azzeramento = std::strlen(azzeramento);
   modi.ripreso = 0;
@@ -208,19 +232,24 @@ bool modi_grezzi() {
 void modi_ripristina() {
   rimetti_modi();
   modi.protetto = 0;
+  sblocca();
 }
 
 void modi_fine_protezione() {
   modi.protetto = 0;
+  sblocca();
 }
 
 Evento modi_attendi(int ms, bool eventi) {
   if (!eventi) return attendi_e_basta(ms);
-  sigset_t attesa;
-  sigemptyset(&attesa);
-  for (const int k : kDellAttesa) sigaddset(&attesa, k);
+  // Dentro una protezione i segnali sono gia' bloccati; fuori si bloccano per l'attesa.
+  const bool gia = modi.bloccati;
   sigset_t prima;
-  sigprocmask(SIG_BLOCK, &attesa, &prima);
+  if (!gia) {
+    const sigset_t attesa = dell_attesa();
+    sigprocmask(SIG_BLOCK, &attesa, &prima);
+  }
+  const sigset_t* durante = gia ? &modi.fuori : &prima;
   struct timespec limite = {ms / 1000, (ms % 1000) * 1000000L};
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
   Evento e = Evento::pronto;
@@ -231,14 +260,14 @@ Evento modi_attendi(int ms, bool eventi) {
       modi.ridimensionato = 0;
       break;
     }
-    const int r = ppoll(&p, 1, ms < 0 ? nullptr : &limite, &prima);
+    const int r = ppoll(&p, 1, ms < 0 ? nullptr : &limite, durante);
     if (r > 0 || (r < 0 && errno != EINTR)) break;  // un errore lo dira' la lettura
     if (r == 0) {
       e = Evento::scaduto;
       break;
     }
   }
-  sigprocmask(SIG_SETMASK, &prima, nullptr);
+  if (!gia) sigprocmask(SIG_SETMASK, &prima, nullptr);
   return e;
 }
 
