@@ -28,6 +28,12 @@ def windows(programma):
     return programma.endswith(".exe")
 
 
+def errore_atteso(programma, testo):
+    """L'errore standard byte per byte: su Windows, anche in un file, ogni riga finisce con
+    "\r\n" come l'uscita standard."""
+    return testo.replace(b"\n", b"\r\n") if windows(programma) else testo
+
+
 def git(*argomenti):
     p = subprocess.run(["git", "-C", os.environ["SORGENTI"]] + list(argomenti),
                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -133,7 +139,8 @@ def caso_file(programma, versione, contatto):
                                 else argomenti[1]))
             controlla(stato == 2, "%r: stato %r, atteso 2" % (argomenti, stato))
             controlla(uscita == b"", "%r: uscita %r" % (argomenti, uscita[:80]))
-            controlla(errore == messaggio.encode(), "%r: errore standard %r" % (argomenti, errore))
+            controlla(errore == errore_atteso(programma, messaggio.encode()),
+                      "%r: errore standard %r" % (argomenti, errore))
     finally:
         shutil.rmtree(cartella)
 
@@ -160,7 +167,8 @@ def caso_sbagliati(programma, versione, contatto):
                      "Provare \"registro --help\" per maggiori informazioni.\n" % nominato)
         controlla(stato == 2, "%r: stato %r, atteso 2" % (argomenti, stato))
         controlla(uscita == b"", "%r: uscita %r" % (argomenti, uscita[:80]))
-        controlla(errore == messaggio.encode(), "%r: errore standard %r" % (argomenti, errore))
+        controlla(errore == errore_atteso(programma, messaggio.encode()),
+                  "%r: errore standard %r" % (argomenti, errore))
 
 
 def caso_uscita_piena(programma, versione, contatto):
@@ -169,7 +177,8 @@ def caso_uscita_piena(programma, versione, contatto):
         with open("/dev/full", "wb") as pieno:
             stato, _, errore = avvia(programma, [a], stdout=pieno)
         controlla(stato == 1, "%s: stato %r, atteso 1" % (a, stato))
-        controlla(errore == USCITA_PERDUTA, "%s: errore standard %r" % (a, errore))
+        controlla(errore == errore_atteso(programma, USCITA_PERDUTA),
+                  "%s: errore standard %r" % (a, errore))
 
 
 CASI = {nome[len("caso_"):]: f for nome, f in globals().items() if nome.startswith("caso_")}

@@ -2,13 +2,14 @@
 """Il capo: fa da shell con il controllo dei lavori sul terminale che riceve; da fuori lo si
 avvia con pexpect (Capo) e si guarda da /proc quando il programma attende.
 
-Uso: capo.py [--ingresso F] [--uscita F] [--ignora N,N...] EVENTI VIA PROGRAMMA [ARG...]
+Uso: capo.py [--ingresso F] [--uscita F] [--errore F] [--ignora N,N...] EVENTI VIA PROGRAMMA
+[ARG...]
 EVENTI e VIA sono due FIFO. Il programma va in un suo gruppo in primo piano, come con una
 shell: solo cosi' Ctrl-Z lo ferma davvero (in un gruppo orfano, come con pexpect da solo, il
 kernel scarta il SIGTSTP che il programma rilancia). Il programma parte solo quando arriva un
 byte da VIA, cosi' chi prova legge prima i modi del terminale. Su EVENTI: "pid N", "fermato",
-"ripreso", "uscito N", "segnale N", una riga ciascuno. --ingresso e --uscita mettono dei file
-al posto del terminale, come < e >; --ignora lascia ignorati quei segnali, come nohup.
+"ripreso", "uscito N", "segnale N", una riga ciascuno. --ingresso, --uscita ed --errore
+mettono dei file al posto del terminale, come <, > e 2>; --ignora lascia ignorati quei segnali, come nohup.
 """
 
 import os
@@ -37,11 +38,13 @@ def figlio(via_r, opzioni, comando):
         os.dup2(os.open(opzioni["ingresso"], os.O_RDONLY), 0)
     if opzioni["uscita"]:
         os.dup2(os.open(opzioni["uscita"], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
+    if opzioni["errore"]:
+        os.dup2(os.open(opzioni["errore"], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 2)
     os.execvp(comando[0], comando)
 
 
 def main(argomenti):
-    opzioni = {"ingresso": None, "uscita": None, "ignora": []}
+    opzioni = {"ingresso": None, "uscita": None, "errore": None, "ignora": []}
     while argomenti[0].startswith("--"):
         nome, valore = argomenti[0][2:], argomenti[1]
         argomenti = argomenti[2:]
@@ -106,13 +109,16 @@ class Capo:
     """Il programma avviato con pexpect attraverso capo.py, su uno pseudo-terminale nuovo."""
 
     def __init__(self, comando, env, finestra=(24, 80), eco=True, ingresso=None, uscita=None,
-                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False):
+                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False, modi=None,
+                 errore=None):
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
         i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
         grezzo: il programma attende solo con il terminale senza righe e senza eco. Con
         Readline fra due righe il terminale torna un momento in modo riga, e la console di
-        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto."""
+        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto.
+        modi, se c'e', riceve i modi del terminale e li restituisce cambiati, prima che il
+        programma parta."""
         self.anche = tuple(anche)
         self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza
@@ -120,7 +126,8 @@ class Capo:
         self.cartella = self._cartella.name
         self.ev = self.p = self.pid = None
         try:
-            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa)
+            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro,
+                        attesa, modi, errore)
         except BaseException:
             self.chiudi()  # con with, se l'avvio non riesce, nessuno chiamerebbe chiudi()
             raise
@@ -131,14 +138,15 @@ class Capo:
     def __exit__(self, *errore):
         self.chiudi()
 
-    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa):
+    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro,
+               attesa, modi, errore):
         fifo_eventi = os.path.join(self.cartella, "eventi")
         fifo_via = os.path.join(self.cartella, "via")
         os.mkfifo(fifo_eventi)
         os.mkfifo(fifo_via)
         self.ev = os.open(fifo_eventi, os.O_RDONLY | os.O_NONBLOCK)
         opzioni = []
-        for nome, valore in (("ingresso", ingresso), ("uscita", uscita)):
+        for nome, valore in (("ingresso", ingresso), ("uscita", uscita), ("errore", errore)):
             if valore:
                 opzioni += ["--" + nome, valore]
         if ignorati:
@@ -161,6 +169,8 @@ class Capo:
             self.leggi_eventi()
         riga, self.eventi = self.eventi.split(b"\n", 1)
         self.pid = int(riga.split()[1])
+        if modi:
+            termios.tcsetattr(self.fd, termios.TCSANOW, modi(termios.tcgetattr(self.fd)))
         self.iniziale = termios.tcgetattr(self.fd)
         via = os.open(fifo_via, os.O_WRONLY)
         os.write(via, b"x")

@@ -107,10 +107,11 @@ def nello_schermo(righe, testo, codifica, colonne=None):
 
 class Sessione:
     def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
-                 ambiente=None, eco=True, ignorati=(), finestra=(24, 80), codifica="utf-8"):
+                 ambiente=None, eco=True, ignorati=(), finestra=(24, 80), codifica="utf-8",
+                 modi=None, errore=None):
         """comando, se c'e', sostituisce il programma dopo l'emulatore. term None: senza TERM.
         finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura. codifica:
-        quella con cui il terminale disegna i byte."""
+        quella con cui il terminale disegna i byte. modi ed errore: come per capo.Capo."""
         # La console di Wine legge e scrive il terminale nella codifica della lingua: UTF-8,
         # anche se chi avvia la prova ha LC_ALL=C.
         lingua = {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"} if EMULATORE else {}
@@ -135,7 +136,7 @@ class Sessione:
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
                               anche=["wineserver"] if EMULATORE else [],
-                              grezzo=self.modifica or bool(EMULATORE))
+                              grezzo=self.modifica or bool(EMULATORE), modi=modi, errore=errore)
         self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
         self.iniziale = self.capo.iniziale  # senza eco, se doveva
         self.segna()
@@ -937,6 +938,90 @@ def caso_console_windows_titolo(programma):
         e = s.fine(3 * ATTESA)
         testo = s.uscita.decode("utf-8", "replace")
         controlla(e == "uscito 0", "prova_titolo.exe: %r; uscita: %r" % (e, testo[-600:]))
+
+
+def senza_sospensione(modi):
+    """I modi del terminale senza il carattere che sospende: Ctrl-Z arriva alla console di
+    Wine come un tasto, e non ferma Wine stesso."""
+    modi[6][termios.VSUSP] = b"\0"  # _POSIX_VDISABLE
+    return modi
+
+
+# Wine a uno pseudo-terminale non passa il suono al terminale: lo scrive nella sua traccia.
+SUONO_DI_WINE = b"fixme:console:write_console beep"
+
+
+def riga_rifiutata(s, invito, tasti, riga, errore):
+    """Con invito a video batte tasti, una riga che comincia con Ctrl-Z: il programma la
+    scarta e suona (un BEL, o sotto Wine la sua traccia nel file errore), e sotto l'eco
+    "^Z" della console riscrive riga, l'ultima riga non finita, dove si batte."""
+    s.attendi(invito)
+    s.segna()
+    with open(errore, "rb") as f:
+        suoni = f.read().count(SUONO_DI_WINE)
+    s.scrivi(tasti)
+    s.attendi()
+    with open(errore, "rb") as f:
+        suonato = f.read().count(SUONO_DI_WINE) > suoni
+    controlla(BEL in s.nuovi() or suonato, "%r: il programma non suona" % tasti)
+    righe, y = s.righe_a_video(), s.video.cursor.y
+    eco = (b"^Z" + tasti[1:].rstrip(b"\r")).decode()
+    attesa = righe_del_testo(riga, "utf-8")[0]
+    controlla(y > 0 and righe[y - 1].endswith(eco), "%r: manca l'eco %r: %r" % (tasti, eco, righe))
+    controlla(righe[y] == attesa and s.video.cursor.x == len(riga.decode().expandtabs(8)),
+              "%r: l'invito non e' di nuovo sotto l'eco: %r" % (tasti, righe[y - 1:y + 1]))
+
+
+def caso_console_windows_ctrl_z(programma):
+    """Alla console di Windows una riga che comincia con Ctrl-Z, che per cmd e' la fine
+    dell'ingresso, non chiude il programma: si scarta con un suono, l'ultima riga
+    dell'invito torna, e l'inserimento va avanti fino all'elenco."""
+    cartella = tempfile.mkdtemp()
+    errore = os.path.join(cartella, "errore.txt")
+    s = Sessione(programma, modi=senza_sospensione, errore=errore,
+                 ambiente={"WINEDEBUG": "fixme+console"})
+    try:
+        # Il nome della scuola si batte tre righe sotto la domanda, dopo tre tabulazioni.
+        riga_rifiutata(s, NOME_SCUOLA.rstrip(), b"\x1a\r", b"\t\t\t", errore)
+        s.scrivi(b"Scuola\r")
+        riga_rifiutata(s, MENU, b"\x1a\r", b"\t" + MENU + b" ", errore)
+        s.scrivi(b"I\r")
+        batti(s, b"premi invio :", b"1\r")
+        for tasti in (b"\x1a\r", b"\x1aRossi\r"):
+            riga_rifiutata(s, b"inserisci il cognome :", tasti, b"\tinserisci il cognome : ", errore)
+        s.scrivi(b"Rossi\r")
+        riga_rifiutata(s, b"Inserisci il nome :", b"\x1a\r", b"\tInserisci il nome : ", errore)
+        s.scrivi(b"Anna\r")
+        for invito, tasti in ((b"inserisci la classe :", b"3A\r"), (b"inserisci il voto :", b"7\r"),
+                              (PAUSA.rstrip(), b"k"), (NOME_SCUOLA.rstrip(), b"Scuola\r"),
+                              (MENU, b"V\r")):
+            batti(s, invito, tasti)
+        s.attendi(b"Cognome: Rossi")
+        s.attendi(b"Nome : Anna")
+        esci_dalla_console(s)
+    finally:
+        s.chiudi()
+        shutil.rmtree(cartella)
+
+
+def caso_console_windows_avanzi(programma):
+    """Le righe battute dopo E e non lette dal programma non arrivano a chi legge la console
+    dopo di lui: qui set /p di cmd, che le prenderebbe come sua risposta."""
+    comando = con_cmd(percorso_windows(programma), "&", "set", "/p", "riga=resto?", "&",
+                      "set", "riga")
+    s = Sessione(programma, comando=comando)
+    try:
+        batti(s, NOME_SCUOLA.rstrip(), b"Scuola\r")
+        # La pausa prende il primo tasto, "r": il resto resta nella console.
+        batti(s, MENU, b"E\rriga1\rriga2\r")
+        s.attendi(b"resto?")
+        controlla(not a_video(s, "riga="), "set /p ha avuto una riga battuta per il programma")
+        s.scrivi(b"dopo\r")
+        e = s.fine()
+        controlla(e == "uscito 0", "cmd /c: %r, atteso uscito 0" % e)
+        controlla(a_video(s, "riga=dopo"), "set /p non ha letto la sua riga: %r" % s.righe_a_video())
+    finally:
+        s.chiudi()
 
 
 MESSAGGIO_FILE = "registro non apre file:"

@@ -38,6 +38,10 @@ unita16 nella_codifica(unsigned char byte) {
 // titolo sta in meno di 64 KB.
 constexpr DWORD kTitolo = 32768;
 
+// L'ultima riga non finita scritta alla console, da riscrivere dopo una riga scartata. Gli
+// inviti del programma sono brevi: di uno piu' lungo si riscrive solo l'inizio.
+constexpr std::size_t kInvito = 512;
+
 struct Stato {
   HANDLE ingresso = INVALID_HANDLE_VALUE;  // l'ingresso standard
   HANDLE uscita = INVALID_HANDLE_VALUE;    // l'uscita standard
@@ -55,6 +59,10 @@ struct Stato {
   bool titolo_letto = false;        // titolo_trovato e' gia' stato letto
   bool titolo_nostro = false;       // c'era un titolo, e si puo' rimettere com'era
   bool titolo_cambiato = false;     // ora il titolo e' quello del programma
+  char invito[kInvito];             // l'ultima riga a video: scritta dopo l'ultimo a capo
+  std::size_t invito_n = 0;         // quanti ne tiene invito
+  bool console_letta = false;       // il programma ha cominciato a leggere la console
+  bool gestore_messo = false;       // al_segnale e' fra i gestori della console
 };
 Stato con;
 
@@ -110,7 +118,7 @@ bool manda(const char* buf, std::size_t n) {
   return scrivi_console(unita, con.da_utf8.converti(buf, n, unita));
 }
 
-// Prima di un'attesa, di una pulizia o dell'con.uscita: il resto di una sequenza non arriva piu'
+// Prima di un'attesa, di una pulizia o dell'uscita: il resto di una sequenza non arriva piu'
 // in tempo, e i suoi byte si mostrano uno per uno invece di sparire.
 void mostra_sospesi() {
   if (!con.uscita_console) return;
@@ -118,21 +126,55 @@ void mostra_sospesi() {
   scrivi_console(unita, con.da_utf8.chiudi(unita));
 }
 
-// Una riga (o parte) dalla console; falso alla fine. Ctrl-Z a inizio riga e' la fine, come
-// per cmd.
+// Tiene l'ultima riga non finita dell'uscita alla console: l'invito della prossima lettura.
+void ricorda_invito(const char* buf, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (buf[k] == '\n') {
+      con.invito_n = 0;
+    } else if (con.invito_n < kInvito) {
+      con.invito[con.invito_n++] = buf[k];
+    }
+  }
+}
+
+// Dopo una riga scartata la console ha gia' fatto eco di "^Z" e dell'a capo: il campanello
+// e l'invito di nuovo, perche' si veda che cosa attende il programma. Con l'uscita altrove
+// niente: nel file andrebbero byte che il programma non scrive.
+void rifiuta_riga() {
+  if (!con.uscita_console) return;
+  static const wchar_t kCampanello[] = L"\a";
+  scrivi_console(kCampanello, 1);
+  manda(con.invito, con.invito_n);
+  mostra_sospesi();
+}
+
+// Una riga (o parte) dalla console; falso alla fine. Una riga che comincia con Ctrl-Z, per
+// cmd la fine dell'ingresso, si scarta intera: un tasto battuto per abitudine (annulla) non
+// deve chiudere il programma e perdere l'elenco.
 bool leggi_console() {
   mostra_sospesi();
+  con.console_letta = true;
   wchar_t unita[kUnitaLette];
-  do {
+  bool scarta = false;  // si e' a meta' di una riga che comincia con Ctrl-Z
+  for (;;) {
     DWORD lette = 0;
     if (!ReadConsoleW(con.ingresso, unita, kUnitaLette, &lette, nullptr) || lette == 0)
       return false;
-    if (con.letto_a_capo && unita[0] == L'\x1a') return false;
+    const bool inizio = con.letto_a_capo;
     con.letto_a_capo = unita[lette - 1] == L'\n';
+    if (scarta || (inizio && unita[0] == L'\x1a')) {
+      // Una riga piu' lunga di una lettura si scarta fino al suo a capo.
+      scarta = !con.letto_a_capo;
+      if (!scarta) rifiuta_riga();
+      continue;
+    }
+    // L'eco dell'Invio ha portato il cursore a una riga nuova: l'invito di prima e' finito.
+    if (con.letto_a_capo) con.invito_n = 0;
     con.letti_fine = con.verso_utf8.converti(unita, lette, con.letti_utf8);
     con.letti_pos = 0;
-  } while (con.letti_fine == 0);  // solo un surrogato alto: la coppia si chiude alla prossima
-  return true;
+    // Solo un surrogato alto: la coppia si chiude alla prossima.
+    if (con.letti_fine > 0) return true;
+  }
 }
 
 void pulisci_console() {
@@ -146,6 +188,7 @@ void pulisci_console() {
   FillConsoleOutputCharacterA(con.uscita, ' ', celle, origine, &fatte);
   FillConsoleOutputAttribute(con.uscita, info.wAttributes, celle, origine, &fatte);
   SetConsoleCursorPosition(con.uscita, origine);
+  con.invito_n = 0;  // il cursore e' all'inizio di una riga vuota
 }
 
 void rimetti_titolo() {
@@ -154,11 +197,24 @@ void rimetti_titolo() {
   SetConsoleTitleW(con.titolo_trovato);
 }
 
-// Ctrl-C, Ctrl-Interr, la finestra chiusa: il titolo torna com'era, e poi il gestore del
-// sistema chiude il programma come sempre.
+// Quello che si e' battuto o incollato per il programma e che non ha letto non deve
+// arrivare a cmd quando il programma finisce. Prima della prima lettura era per chi viene
+// dopo (--help, --version).
+void scarta_ingresso() {
+  if (con.ingresso_console && con.console_letta) FlushConsoleInputBuffer(con.ingresso);
+}
+
+// Ctrl-C, Ctrl-Interr, la finestra chiusa: l'ingresso non letto si scarta, il titolo torna
+// com'era, e poi il gestore del sistema chiude il programma come sempre.
 BOOL WINAPI al_segnale(DWORD /*segnale*/) {
+  scarta_ingresso();
   rimetti_titolo();
   return FALSE;
+}
+
+void metti_gestore() {
+  if (con.gestore_messo) return;
+  con.gestore_messo = SetConsoleCtrlHandler(al_segnale, TRUE) != 0;
 }
 
 void leggi_titolo() {
@@ -169,18 +225,24 @@ void leggi_titolo() {
   con.titolo_nostro = n > 0 && n < kTitolo - 1;
   if (!con.titolo_nostro) return;
   con.titolo_trovato[n] = L'\0';
-  SetConsoleCtrlHandler(al_segnale, TRUE);
+  metti_gestore();
 }
 
-// Da UTF-8 alla console, a pezzi: i byte fuori sequenza come nella codifica della console.
-bool scrivi_utf8_alla_console(HANDLE h, const char* testo, std::size_t n) {
-  DaUtf8 verso(nella_codifica);
-  wchar_t unita[DaUtf8::massimo(kPezzo)];
-  for (std::size_t k = 0; k < n; k += kPezzo) {
-    const std::size_t pezzo = std::min(kPezzo, n - k);
-    if (!scrivi_console(unita, verso.converti(testo + k, pezzo, unita), h)) return false;
+// Come il modo testo di Windows: ogni "\n" esce come "\r\n". Passa a manda_pezzo pezzi di
+// al massimo kPezzo byte.
+template <typename Manda>
+bool con_ritorno_a_capo(const char* buf, std::size_t n, Manda manda_pezzo) {
+  char pezzo[kPezzo];
+  std::size_t usati = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (usati + 2 > sizeof pezzo) {
+      if (!manda_pezzo(pezzo, usati)) return false;
+      usati = 0;
+    }
+    if (buf[k] == '\n') pezzo[usati++] = '\r';
+    pezzo[usati++] = buf[k];
   }
-  return scrivi_console(unita, verso.chiudi(unita), h);
+  return manda_pezzo(pezzo, usati);
 }
 
 unsigned long processi_della_console() {
@@ -188,7 +250,7 @@ unsigned long processi_della_console() {
   return GetConsoleProcessList(elenco, 2);  // 0 se non riesce, il numero intero se sono di piu'
 }
 
-// Il tasto si legge da CONIN$: l'con.ingresso standard puo' essere gia' alla sua fine. Senza
+// Il tasto si legge da CONIN$: l'ingresso standard puo' essere gia' alla sua fine. Senza
 // invito scritto o tasto letto si chiude senza attendere.
 void attendi_prima_di_chiudere() {
   static const wchar_t kInvito[] = L"Premere un tasto per continuare . . . ";
@@ -220,6 +282,7 @@ Terminale terminale_avvia() {
   con.uscita_console = e_console(con.uscita);
   con.ingresso_tubo = !con.ingresso_console && GetFileType(con.ingresso) == FILE_TYPE_PIPE;
   (void)std::atexit(mostra_sospesi);
+  if (con.ingresso_console) metti_gestore();  // Ctrl-C scarta l'ingresso non letto
   Terminale t;
   t.ingresso_tty = con.ingresso_console;
   t.uscita_tty = con.uscita_console;
@@ -248,33 +311,34 @@ std::size_t terminale_leggi(char* buf, std::size_t n) {
   }
   DWORD letti = 0;
   const DWORD chiesti = n > 65536 ? 65536 : static_cast<DWORD>(n);
-  // Un tubo chiuso da chi scrive, o un con.ingresso che non c'e', vale come la fine.
+  // Un tubo chiuso da chi scrive, o un ingresso che non c'e', vale come la fine.
   if (!ReadFile(con.ingresso, buf, chiesti, &letti, nullptr)) return 0;
   return letti;
 }
 
 bool terminale_scrivi(const char* buf, std::size_t n) {
-  // Come il modo testo di Windows: ogni "\n" esce come "\r\n".
-  char pezzo[kPezzo];
-  std::size_t usati = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (usati + 2 > sizeof pezzo) {
-      if (!manda(pezzo, usati)) return false;
-      usati = 0;
-    }
-    if (buf[k] == '\n') pezzo[usati++] = '\r';
-    pezzo[usati++] = buf[k];
-  }
-  return manda(pezzo, usati);
+  if (con.uscita_console) ricorda_invito(buf, n);
+  return con_ritorno_a_capo(buf, n, manda);
 }
 
 void terminale_scrivi_errore(const char* testo) {
-  // Alla console in UTF-16, come l'con.uscita: un nome con gli accenti si legge com'e'.
+  // Gli a capo come quelli dell'uscita, anche in un file. Alla console in UTF-16, come
+  // l'uscita: un nome con gli accenti si legge com'e', un byte fuori sequenza come nella
+  // codifica della console.
   const HANDLE errore = GetStdHandle(STD_ERROR_HANDLE);
-  if (e_console(errore)) {
-    scrivi_utf8_alla_console(errore, testo, std::strlen(testo));
-  } else {
-    scrivi_tutto(errore, testo, std::strlen(testo));
+  const std::size_t n = std::strlen(testo);
+  if (!e_console(errore)) {
+    con_ritorno_a_capo(testo, n, [errore](const char* pezzo, std::size_t k) {
+      return scrivi_tutto(errore, pezzo, k);
+    });
+    return;
+  }
+  DaUtf8 verso(nella_codifica);
+  wchar_t unita[DaUtf8::massimo(kPezzo)];
+  if (con_ritorno_a_capo(testo, n, [&](const char* pezzo, std::size_t k) {
+        return scrivi_console(unita, verso.converti(pezzo, k, unita), errore);
+      })) {
+    scrivi_console(unita, verso.chiudi(unita), errore);
   }
 }
 
@@ -302,6 +366,7 @@ void terminale_congeda(int stato) {
   const Congedo c = {processi_della_console(), con.ingresso_console, con.uscita_console,
                      stato == 0 ? Fine::normale : Fine::errore};
   if (attendere_prima_di_chiudere(c)) attendi_prima_di_chiudere();
+  scarta_ingresso();
   rimetti_titolo();
 }
 
@@ -317,6 +382,7 @@ Attesa terminale_attendi_tasto() {
   // ReadConsoleInput non fa eco e non tocca quello che il programma ha gia' letto;
   // Ctrl-C resta al sistema, e la console non cambia modo: non c'e' nulla da rimettere.
   mostra_sospesi();
+  con.console_letta = true;
   INPUT_RECORD r;
   DWORD letti = 0;
   while (ReadConsoleInputA(con.ingresso, &r, 1, &letti) && letti == 1) {
