@@ -56,7 +56,6 @@ void video_avvia(bool semplice) {
 
 void video_pronta() {
   video.pronta = true;
-  video_misura();
 }
 
 // La misura la prende il programma e la da' a Readline, anche nell'ambiente: Readline

@@ -6,7 +6,8 @@
 /// senza sequenze (dumb), dove una riga che va a capo non si ridisegna.
 void video_avvia(bool semplice);
 
-/// Da chiamare dopo rl_initialize: da ora la misura va anche a Readline.
+/// Da chiamare dopo rl_initialize: da ora la misura va anche a Readline. Misura la prima
+/// volta chi chiama, dopo aver letto lo scorrimento che vuole l'utente.
 void video_pronta();
 
 /// Misura la finestra e la da' a Readline, anche in COLUMNS e LINES.
