@@ -2,13 +2,16 @@
 """Il capo: fa da shell con il controllo dei lavori sul terminale che riceve; da fuori lo si
 avvia con pexpect (Capo) e si guarda da /proc quando il programma attende.
 
-Uso: capo.py [--ingresso F] [--uscita F] [--ignora N,N...] EVENTI VIA PROGRAMMA [ARG...]
+Uso: capo.py [--ingresso F] [--uscita F] [--ignora N,N...] [--shell 1] EVENTI VIA PROGRAMMA [ARG...]
 EVENTI e VIA sono due FIFO. Il programma va in un suo gruppo in primo piano, come con una
 shell: solo cosi' Ctrl-Z lo ferma davvero (in un gruppo orfano, come con pexpect da solo, il
 kernel scarta il SIGTSTP che il programma rilancia). Il programma parte solo quando arriva un
 byte da VIA, cosi' chi prova legge prima i modi del terminale. Su EVENTI: "pid N", "fermato",
 "ripreso", "uscito N", "segnale N", una riga ciascuno. --ingresso e --uscita mettono dei file
 al posto del terminale, come < e >; --ignora lascia ignorati quei segnali, come nohup.
+--shell fa come bash: quando il programma si ferma si riprende il terminale, e dopo la fine
+legge quello che e' rimasto da leggere, come la shell che torna all'invito, e lo dice in un
+evento "resto HEX" dopo quello della fine.
 """
 
 import os
@@ -40,8 +43,30 @@ def figlio(via_r, opzioni, comando):
     os.execvp(comando[0], comando)
 
 
+def resto():
+    """Quello che il terminale ha ancora da leggere: come una shell che torna all'invito, in
+    primo piano e senza righe. Poi i modi tornano come li ha lasciati il programma, perche'
+    le prove li guardano."""
+    os.tcsetpgrp(0, os.getpgrp())
+    modi = termios.tcgetattr(0)
+    crudi = list(modi)
+    crudi[3] &= ~(termios.ICANON | termios.ECHO)
+    crudi[6] = list(modi[6])
+    crudi[6][termios.VMIN], crudi[6][termios.VTIME] = 0, 1  # al piu' 0,1 s per ogni pezzo
+    termios.tcsetattr(0, termios.TCSANOW, crudi)
+    letto = b""
+    try:
+        while True:
+            pezzo = os.read(0, 4096)
+            if not pezzo:
+                return letto
+            letto += pezzo
+    finally:
+        termios.tcsetattr(0, termios.TCSANOW, modi)
+
+
 def main(argomenti):
-    opzioni = {"ingresso": None, "uscita": None, "ignora": []}
+    opzioni = {"ingresso": None, "uscita": None, "ignora": [], "shell": None}
     while argomenti[0].startswith("--"):
         nome, valore = argomenti[0][2:], argomenti[1]
         argomenti = argomenti[2:]
@@ -64,6 +89,8 @@ def main(argomenti):
     while True:
         _, st = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
         if os.WIFSTOPPED(st):
+            if opzioni["shell"]:  # il lavoro fermo va dietro: kill %1 lo trova li'
+                os.tcsetpgrp(0, os.getpgrp())
             os.write(eventi, b"fermato\n")
         elif os.WIFCONTINUED(st):
             os.write(eventi, b"ripreso\n")
@@ -73,6 +100,8 @@ def main(argomenti):
         else:
             os.write(eventi, b"segnale %d\n" % os.WTERMSIG(st))
             break
+    if opzioni["shell"]:
+        os.write(eventi, b"resto %s\n" % resto().hex().encode())
 
 
 # Le chiamate in cui un processo attende senza scadenza (x86-64): read, poll, ppoll, select,
@@ -106,13 +135,14 @@ class Capo:
     """Il programma avviato con pexpect attraverso capo.py, su uno pseudo-terminale nuovo."""
 
     def __init__(self, comando, env, finestra=(24, 80), eco=True, ingresso=None, uscita=None,
-                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False):
+                 ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False, shell=False):
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
         i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
-        grezzo: il programma attende solo con il terminale senza righe e senza eco. Con
-        Readline fra due righe il terminale torna un momento in modo riga, e la console di
-        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto."""
+        shell: il capo fa come bash (--shell). grezzo: il programma attende solo con il
+        terminale senza righe e senza eco. Con Readline fra due righe il terminale torna un
+        momento in modo riga, e la console di Wine lo prende solo dopo l'avvio: un'attesa
+        vista allora non e' quella di un tasto."""
         self.anche = tuple(anche)
         self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza
@@ -120,7 +150,8 @@ class Capo:
         self.cartella = self._cartella.name
         self.ev = self.p = self.pid = None
         try:
-            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa)
+            self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa,
+                        shell)
         except BaseException:
             self.chiudi()  # con with, se l'avvio non riesce, nessuno chiamerebbe chiudi()
             raise
@@ -131,7 +162,8 @@ class Capo:
     def __exit__(self, *errore):
         self.chiudi()
 
-    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa):
+    def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro, attesa,
+               shell):
         fifo_eventi = os.path.join(self.cartella, "eventi")
         fifo_via = os.path.join(self.cartella, "via")
         os.mkfifo(fifo_eventi)
@@ -143,6 +175,8 @@ class Capo:
                 opzioni += ["--" + nome, valore]
         if ignorati:
             opzioni += ["--ignora", ",".join(str(int(s)) for s in ignorati)]
+        if shell:
+            opzioni += ["--shell", "1"]
         # Il capo e' Python, che con una lingua che non c'e' metterebbe LC_CTYPE=C.UTF-8
         # nell'ambiente del programma: la lingua resta quella data.
         env = dict(env, PYTHONCOERCECLOCALE="0")
