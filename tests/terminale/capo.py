@@ -2,14 +2,17 @@
 """Il capo: fa da shell con il controllo dei lavori sul terminale che riceve; da fuori lo si
 avvia con pexpect (Capo) e si guarda da /proc quando il programma attende.
 
-Uso: capo.py [--ingresso F] [--uscita F] [--errore F] [--ignora N,N...] EVENTI VIA PROGRAMMA
-[ARG...]
+Uso: capo.py [--ingresso F] [--uscita F] [--errore F] [--ignora N,N...] [--shell 1] EVENTI VIA
+PROGRAMMA [ARG...]
 EVENTI e VIA sono due FIFO. Il programma va in un suo gruppo in primo piano, come con una
 shell: solo cosi' Ctrl-Z lo ferma davvero (in un gruppo orfano, come con pexpect da solo, il
 kernel scarta il SIGTSTP che il programma rilancia). Il programma parte solo quando arriva un
 byte da VIA, cosi' chi prova legge prima i modi del terminale. Su EVENTI: "pid N", "fermato",
 "ripreso", "uscito N", "segnale N", una riga ciascuno. --ingresso, --uscita ed --errore
 mettono dei file al posto del terminale, come <, > e 2>; --ignora lascia ignorati quei segnali, come nohup.
+--shell fa come bash: quando il programma si ferma si riprende il terminale, e dopo la fine
+legge quello che e' rimasto da leggere, come la shell che torna all'invito, e lo dice in un
+evento "resto HEX" dopo quello della fine.
 """
 
 import os
@@ -43,8 +46,30 @@ def figlio(via_r, opzioni, comando):
     os.execvp(comando[0], comando)
 
 
+def resto():
+    """Quello che il terminale ha ancora da leggere: come una shell che torna all'invito, in
+    primo piano e senza righe. Poi i modi tornano come li ha lasciati il programma, perche'
+    le prove li guardano."""
+    os.tcsetpgrp(0, os.getpgrp())
+    modi = termios.tcgetattr(0)
+    crudi = list(modi)
+    crudi[3] &= ~(termios.ICANON | termios.ECHO)
+    crudi[6] = list(modi[6])
+    crudi[6][termios.VMIN], crudi[6][termios.VTIME] = 0, 1  # al piu' 0,1 s per ogni pezzo
+    termios.tcsetattr(0, termios.TCSANOW, crudi)
+    letto = b""
+    try:
+        while True:
+            pezzo = os.read(0, 4096)
+            if not pezzo:
+                return letto
+            letto += pezzo
+    finally:
+        termios.tcsetattr(0, termios.TCSANOW, modi)
+
+
 def main(argomenti):
-    opzioni = {"ingresso": None, "uscita": None, "errore": None, "ignora": []}
+    opzioni = {"ingresso": None, "uscita": None, "errore": None, "ignora": [], "shell": None}
     while argomenti[0].startswith("--"):
         nome, valore = argomenti[0][2:], argomenti[1]
         argomenti = argomenti[2:]
@@ -67,6 +92,8 @@ def main(argomenti):
     while True:
         _, st = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
         if os.WIFSTOPPED(st):
+            if opzioni["shell"]:  # il lavoro fermo va dietro: kill %1 lo trova li'
+                os.tcsetpgrp(0, os.getpgrp())
             os.write(eventi, b"fermato\n")
         elif os.WIFCONTINUED(st):
             os.write(eventi, b"ripreso\n")
@@ -76,6 +103,8 @@ def main(argomenti):
         else:
             os.write(eventi, b"segnale %d\n" % os.WTERMSIG(st))
             break
+    if opzioni["shell"]:
+        os.write(eventi, b"resto %s\n" % resto().hex().encode())
 
 
 # Le chiamate in cui un processo attende senza scadenza (x86-64): read, poll, ppoll, select,
@@ -110,15 +139,15 @@ class Capo:
 
     def __init__(self, comando, env, finestra=(24, 80), eco=True, ingresso=None, uscita=None,
                  ignorati=(), registro=None, attesa=5.0, anche=(), grezzo=False, modi=None,
-                 errore=None):
+                 errore=None, shell=False):
         """comando: il programma e i suoi argomenti; env: tutto il suo ambiente; eco False:
         il terminale parte senza eco; registro riceve ogni byte letto dal terminale; anche:
         i nomi dei processi fuori dalla sessione che fanno parte del lavoro (wineserver);
-        grezzo: il programma attende solo con il terminale senza righe e senza eco. Con
-        Readline fra due righe il terminale torna un momento in modo riga, e la console di
-        Wine lo prende solo dopo l'avvio: un'attesa vista allora non e' quella di un tasto.
-        modi, se c'e', riceve i modi del terminale e li restituisce cambiati, prima che il
-        programma parta."""
+        shell: il capo fa come bash (--shell). grezzo: il programma attende solo con il
+        terminale senza righe e senza eco. Con Readline fra due righe il terminale torna un
+        momento in modo riga, e la console di Wine lo prende solo dopo l'avvio: un'attesa
+        vista allora non e' quella di un tasto. modi, se c'e', riceve i modi del terminale e
+        li restituisce cambiati, prima che il programma parta."""
         self.anche = tuple(anche)
         self.grezzo = grezzo
         import pexpect  # solo da questa parte: il capo stesso gira senza
@@ -127,7 +156,7 @@ class Capo:
         self.ev = self.p = self.pid = None
         try:
             self._avvia(pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro,
-                        attesa, modi, errore)
+                        attesa, modi, errore, shell)
         except BaseException:
             self.chiudi()  # con with, se l'avvio non riesce, nessuno chiamerebbe chiudi()
             raise
@@ -139,7 +168,7 @@ class Capo:
         self.chiudi()
 
     def _avvia(self, pexpect, comando, env, finestra, eco, ingresso, uscita, ignorati, registro,
-               attesa, modi, errore):
+               attesa, modi, errore, shell):
         fifo_eventi = os.path.join(self.cartella, "eventi")
         fifo_via = os.path.join(self.cartella, "via")
         os.mkfifo(fifo_eventi)
@@ -151,6 +180,8 @@ class Capo:
                 opzioni += ["--" + nome, valore]
         if ignorati:
             opzioni += ["--ignora", ",".join(str(int(s)) for s in ignorati)]
+        if shell:
+            opzioni += ["--shell", "1"]
         # Il capo e' Python, che con una lingua che non c'e' metterebbe LC_CTYPE=C.UTF-8
         # nell'ambiente del programma: la lingua resta quella data.
         env = dict(env, PYTHONCOERCECLOCALE="0")

@@ -108,10 +108,11 @@ def nello_schermo(righe, testo, codifica, colonne=None):
 class Sessione:
     def __init__(self, programma, term="xterm", comando=None, ingresso=None, uscita=None,
                  ambiente=None, eco=True, ignorati=(), finestra=(24, 80), codifica="utf-8",
-                 modi=None, errore=None):
+                 modi=None, errore=None, shell=False):
         """comando, se c'e', sostituisce il programma dopo l'emulatore. term None: senza TERM.
         finestra: righe e colonne del terminale, (0, 0) se non ne dice la misura. codifica:
-        quella con cui il terminale disegna i byte. modi ed errore: come per capo.Capo."""
+        quella con cui il terminale disegna i byte. modi ed errore: come per capo.Capo. shell:
+        il capo fa come bash (capo.py)."""
         # La console di Wine legge e scrive il terminale nella codifica della lingua: UTF-8,
         # anche se chi avvia la prova ha LC_ALL=C.
         lingua = {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"} if EMULATORE else {}
@@ -136,7 +137,8 @@ class Sessione:
         self.capo = capo.Capo(EMULATORE + (comando or [programma]), env, finestra, eco,
                               ingresso, uscita, ignorati, registro=self, attesa=ATTESA,
                               anche=["wineserver"] if EMULATORE else [],
-                              grezzo=self.modifica or bool(EMULATORE), modi=modi, errore=errore)
+                              grezzo=self.modifica or bool(EMULATORE), modi=modi, errore=errore,
+                              shell=shell)
         self.p, self.fd, self.pid = self.capo.p, self.capo.fd, self.capo.pid
         self.iniziale = self.capo.iniziale  # senza eco, se doveva
         self.segna()
@@ -1436,6 +1438,406 @@ def caso_piccole_cose(programma):
             esci_bene(s)
             controlla(not s.visto(NUMERO_NON_VALIDO, da=inizio), "una riga incollata ha dato una risposta vuota")
 
+
+# Le prove dei guasti trovati al terminale: byte che non fanno una lettera, ridisegni,
+# inputrc strani, segnali con il video fermo, Esc, Ctrl-S, righe rimaste dopo la fine.
+C_LOCALE = {"LC_ALL": "C", "LANG": "C", "LC_CTYPE": None}
+UTF8 = {"LC_ALL": "C.UTF-8", "LANG": "C.UTF-8", "LC_CTYPE": None}
+# Trovati battendo a caso: Esc Ctrl-J, Ctrl-R, byte che non sono UTF-8, Ctrl-S, Ctrl-Q, Invio.
+QUARANTACINQUE = (b"\x1b\n0\x1b\x04\x18\x99\x1b[A\xe2\x801;2c\x0e\x1b?T\x07~\xff\x13\x10\x18)"
+                  b"\x04\x1b[\x121'\r\xc3\xa8\xe0\x80\xaf\x80\x11\n\xff\x1b_")
+
+
+def dal_menu_fuori(s):
+    """Dal menu', con qualunque cosa gia' nella riga, fino all'uscita con stato 0."""
+    s.attendi(MENU)
+    s.scrivi(b"\x15E\r")  # Ctrl-U: la riga cominciata se ne va
+    s.attendi(PAUSA)
+    s.scrivi(b"q")
+    e = s.evento()
+    controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
+    controlla(s.modi() == s.iniziale, "il terminale non e' tornato com'era")
+
+
+def caso_quarantacinque_byte(programma):
+    """I 45 byte che facevano liberare due volte la stessa memoria a Readline, al nome della
+    scuola nella lingua C: il programma non cade e arriva al menu'."""
+    with Sessione(programma, ambiente=C_LOCALE) as s:
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(QUARANTACINQUE)
+        s.attendi(MENU)
+        dal_menu_fuori(s)
+
+
+def caso_vi_e_byte_sparsi(programma):
+    """Nel modo vi un surrogato o una sequenza troppo lunga, tutta la riga, poi 0E o 0W: i
+    moti per parole finiscono, Invio risponde, e ogni byte vale la sua lettera di Latin-1."""
+    sparsi = (b"\xed\xa0\x80", b"\xe0\x80\xaf", b"\xf0\x80\x80\x80")
+    with tempfile.TemporaryDirectory() as casa:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("set editing-mode vi\n")
+        for byte in sparsi:
+            for moto in (b"0E", b"0W"):
+                with Sessione(programma, ambiente={"HOME": casa, "INPUTRC": None}) as s:
+                    s.attendi(NOME_SCUOLA)
+                    s.scrivi(byte)  # da soli nella riga: con altre lettere i moti finivano
+                    s.attendi()
+                    s.scrivi(b"\x1b")  # da solo: il modo comandi
+                    s.attendi()
+                    s.scrivi(moto)
+                    try:
+                        s.attendi()
+                    except Errore as e:
+                        raise Errore("%r e %r: %s" % (byte, moto, e))
+                    s.scrivi(b"\r")
+                    lettere = "".join(chr(b) for b in byte if b >= 0xa0)
+                    nome = lettere.encode()
+                    s.attendi(MENU)
+                    controlla(s.vede(b"\t\t\t\t" + nome), "%r e %r: nel menu' manca %r: %r"
+                              % (byte, moto, nome, s.righe_a_video()))
+                    dal_menu_fuori(s)
+
+
+TITOLO = b"\x1b]2;HACKED\x07"
+TITOLO_VISIBILE = b"Ro^[]2;HACKED^G"  # come lo mostra l'elenco
+
+
+def ridisegno_senza(s, invito, dove):
+    """Dopo un ridisegno: la sequenza non e' arrivata com'e', e a video c'e' la riga con
+    l'invito e la sequenza in forma visibile."""
+    s.attendi(invito)
+    controlla(TITOLO not in s.nuovi(), "%s: il ridisegno scrive %r com'e'" % (dove, TITOLO))
+    controlla(s.vede(invito + TITOLO_VISIBILE), "%s: a video manca %r: %r"
+              % (dove, invito + TITOLO_VISIBILE, s.righe_a_video()))
+
+
+def caso_ridisegno_visibile(programma):
+    """Ctrl-L, una finestra cambiata e fg ridisegnano le righe accettate con i controlli
+    visibili: un cognome battuto con Ctrl-V, richiamato con Su, completato con Tab."""
+    with Sessione(programma) as s:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ro\x16\x1b")
+        s.attendi()  # Ctrl-V ed Esc da solo: Esc entra nella riga
+        s.scrivi(b"]2;HACKED\x16\x07\r")
+        s.attendi(INVITO_NOME)
+        s.segna()
+        s.scrivi(b"\x0c")
+        ridisegno_senza(s, COGNOME, "Ctrl-L")
+        s.segna()
+        s.finestra(24, 70)
+        ridisegno_senza(s, COGNOME, "finestra cambiata")
+        s.scrivi(b"\x1a")
+        controlla(s.evento() == "fermato", "Ctrl-Z doveva fermare il programma")
+        s.segna()
+        os.kill(s.pid, signal.SIGCONT)
+        controlla(s.evento() == "ripreso", "SIGCONT doveva far ripartire il programma")
+        ridisegno_senza(s, COGNOME, "fg")
+        s.scrivi(SU + b"\r")  # il nome e' il cognome di prima, richiamato
+        s.attendi(INVITO_CLASSE)
+        s.segna()
+        s.scrivi(b"\x0c")
+        ridisegno_senza(s, INVITO_NOME, "Ctrl-L dopo Su")
+        s.scrivi(b"3A\r7\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rR\r")
+        s.attendi(CHIAVE)
+        s.scrivi(b"Ro\t\r")
+        s.attendi(ANCORA)
+        controlla(s.vede(TROVATO_COGNOME + TITOLO_VISIBILE), "Tab non ha completato il cognome: %r"
+                  % s.righe_a_video())
+        s.segna()
+        s.scrivi(b"\x0c")
+        ridisegno_senza(s, CHIAVE, "Ctrl-L dopo Tab")
+        s.scrivi(b"2\r")
+        esci_bene(s)
+
+
+def caso_ctrl_v_tasti_muti(programma):
+    """Ctrl-V seguito da F1, Ins, Pag su o Pag giu' non mette nulla: i tasti che non fanno
+    nulla finiscono li' anche quando sono legati."""
+    for tasto in (b"\x1bOP", INS, PAGSU, b"\x1b[6~", F12):
+        con_cognome(programma, b"A\x16" + tasto + b"B\r", b"AB")
+
+
+def con_inputrc(programma, ambiente, avviso):
+    """Con l'inputrc dato, il programma arriva al primo invito dopo l'avviso, una volta sola,
+    o senza avvisi se avviso e' None; la prima riga battuta arriva al menu'. Senza avviso
+    la riga si batte subito, prima dell'invito: chi legge il terminale all'avvio la prende."""
+    with Sessione(programma, ambiente=ambiente) as s:
+        if avviso is not None:
+            s.attendi(avviso)
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            s.attendi(NOME_SCUOLA)
+        s.scrivi(b"Scuola\r")
+        s.attendi(MENU)
+        if avviso is None:
+            controlla(b"registro:" not in s.uscita and PAUSA not in s.uscita,
+                      "%r: un avviso prima del primo invito: %r" % (ambiente, s.righe_a_video()))
+        controlla(s.vede(b"\t\t\t\tScuola"), "%r: il nome della scuola non e' nel menu': %r"
+                  % (ambiente, s.righe_a_video()))
+        dal_menu_fuori(s)
+        if avviso is not None:
+            contati = s.uscita.count(avviso)
+            controlla(contati == 1, "%r: l'avviso %d volte" % (ambiente, contati))
+
+
+def caso_inputrc_grafie(programma):
+    """Un inputrc che include se stesso scritto come lo legge Readline (maiuscole, spazi dopo
+    $, 5000 spazi prima del nome) o attraverso un altro file: l'avviso una volta, poi il
+    primo invito."""
+    with tempfile.TemporaryDirectory() as casa:
+        stesso = os.path.join(casa, "stesso")
+        altro = os.path.join(casa, "altro")
+        righe = ["$INCLUDE %s", "$Include %s", "$ include %s", "$include" + " " * 5000 + "%s",
+                 "$\tinclude\t%s"]
+        for riga in righe:
+            with open(stesso, "w") as f:
+                f.write("set editing-mode vi\n" + riga % stesso + "\n")
+            con_inputrc(programma, {"INPUTRC": stesso}, b"include se stesso")
+        with open(stesso, "w") as f:
+            f.write("$include %s\n" % altro)
+        with open(altro, "w") as f:
+            f.write("$InClUdE %s\n" % stesso)
+        con_inputrc(programma, {"INPUTRC": stesso}, b"include se stesso")
+
+
+def caso_inputrc_dispositivi(programma):
+    """Un inputrc che e' un dispositivo, o ne include uno, vale vuoto: niente avviso, e le
+    righe battute subito vanno al programma; un file oltre 1 MiB ha il suo avviso."""
+    with tempfile.TemporaryDirectory() as casa:
+        percorso = os.path.join(casa, "inputrc")
+        for dispositivo in ("/dev/zero", "/dev/urandom", "/dev/stdin", "/dev/tty"):
+            con_inputrc(programma, {"INPUTRC": dispositivo}, None)
+            with open(percorso, "w") as f:
+                f.write("$include %s\n" % dispositivo)
+            con_inputrc(programma, {"INPUTRC": percorso}, None)
+        grande = os.path.join(casa, "grande")
+        with open(grande, "w") as f:
+            f.write(("# " + "x" * 1021 + "\n") * 1025)
+        with open(percorso, "w") as f:
+            f.write("$include %s\n" % grande)
+        con_inputrc(programma, {"INPUTRC": percorso}, b"troppo grande")
+        con_inputrc(programma, {"INPUTRC": grande}, b"troppo grande")
+
+
+def fine_del_lavoro(s):
+    """Gli eventi fino alla fine del programma: fermato, ripreso, e l'ultimo."""
+    visti = []
+    while True:
+        e = s.evento()
+        visti.append(e)
+        if e is None or e.startswith(("uscito", "segnale")):
+            return visti
+
+
+def caso_segnale_video_fermo(programma):
+    """SIGTERM con il video fermato da tcflow(TCOOFF), come con Blocco Scorr: il programma
+    finisce subito, a meta' di una riga e alla pausa."""
+    for dove, prima in (("meta_riga", a_meta_riga), ("pausa", alla_pausa)):
+        with Sessione(programma) as s:
+            prima(s)
+            schiavo = os.open(s.capo.terminale, os.O_RDWR | os.O_NOCTTY)
+            try:
+                termios.tcflow(schiavo, termios.TCOOFF)
+                os.kill(s.pid, signal.SIGTERM)
+                e = s.evento(2.0)
+            finally:
+                termios.tcflow(schiavo, termios.TCOON)
+                os.close(schiavo)
+            controlla(e == "segnale %d" % signal.SIGTERM, "%s: atteso SIGTERM entro 2 s, avuto %r" % (dove, e))
+
+
+def caso_kill_lavoro_fermo(programma):
+    """Un lavoro fermato con Ctrl-Z e poi ucciso come fa kill %1 (SIGTERM e SIGCONT, con il
+    terminale alla shell) finisce per SIGTERM, non si ferma di nuovo; alla pausa e in una
+    riga."""
+    for dove, prima in (("meta_riga", a_meta_riga), ("pausa", alla_pausa)):
+        with Sessione(programma, shell=True) as s:
+            prima(s)
+            s.scrivi(b"\x1a")
+            controlla(s.evento() == "fermato", "%s: Ctrl-Z doveva fermare il programma" % dove)
+            os.killpg(s.pid, signal.SIGTERM)
+            os.killpg(s.pid, signal.SIGCONT)
+            visti = fine_del_lavoro(s)
+            controlla(visti[-1] == "segnale %d" % signal.SIGTERM and "fermato" not in visti,
+                      "%s: dopo kill %r" % (dove, visti))
+
+
+def caso_ctrl_s(programma):
+    """Ctrl-S non ferma il video: i tasti dopo si vedono quando il programma attende di
+    nuovo. Ctrl-S e Ctrl-Q non mettono nulla, Ctrl-R cerca ancora all'indietro, e alla pausa
+    Ctrl-S e' un tasto come gli altri."""
+    with Sessione(programma) as s:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ro\x13")
+        s.attendi()
+        s.scrivi(b"ss")
+        s.attendi(COGNOME + b"Ross")
+        s.scrivi(b"\x11i\x13\r")
+        s.attendi(INVITO_NOME)
+        s.scrivi(b"\x12Ro")  # dalla cronologia
+        s.attendi(b"Rossi")
+        s.scrivi(b"\r")
+        s.attendi(INVITO_CLASSE)
+        s.scrivi(b"3A\r7\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"\x13")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rV\r")
+        s.attendi(ELENCO)
+        righe = [r.strip() for r in s.righe_intere()]
+        for atteso in (ETICHETTA_COGNOME + b"Rossi", ETICHETTA_NOME + b"Rossi"):
+            controlla(atteso.decode() in righe, "nell'elenco manca %r: %r" % (atteso, righe))
+        s.scrivi(b"k")
+        esci_bene(s)
+
+
+def caso_incolla_fino_alla_fine(programma):
+    """Un'incollatura che chiude il programma con righe ancora da leggere: alla shell, dopo,
+    non arriva nulla di quelle righe."""
+    with Sessione(programma, shell=True) as s:
+        s.scrivi(b"Scuola\r")
+        s.attendi(MENU)
+        s.scrivi(b"E\rk" + b"echo CATTIVO\rtouch /tmp/cattivo\r")
+        e = s.evento()
+        controlla(e == "uscito 0", "atteso lo stato 0, avuto %r" % e)
+        resto = s.evento()
+        controlla(resto is not None and resto.startswith("resto "), "il capo non dice il resto: %r" % resto)
+        letto = bytes.fromhex(resto.split(" ", 1)[1])
+        controlla(letto == b"", "alla shell arriva %r" % letto)
+
+
+def caso_esc_da_solo(programma):
+    """Esc e Invio insieme tolgono la riga e poi Invio, una risposta vuota, e non passano al
+    modo vi; Esc da solo toglie la riga; Esc e una lettera nella stessa scrittura e' Meta e
+    la lettera."""
+    with Sessione(programma) as s:
+        s.scrivi(b"Scuola\rI\r")
+        s.attendi(NUMERO)
+        s.segna()
+        s.scrivi(b"7\x1b\r")
+        s.attendi(NUMERO)
+        # Una risposta vuota qui va solo a capo, e il numero si chiede di nuovo.
+        controlla(s.nuovi().endswith(b"\r\n") and not s.vede(NUMERO.rstrip() + b"  7"),
+                  "Esc e Invio: non una risposta vuota: %r" % s.nuovi())
+        # Nel modo vi Esc passerebbe ai comandi, 1 sarebbe un conto e la riga resterebbe 2.
+        s.scrivi(b"2")
+        s.attendi()
+        controlla("2" in s.righe_a_video(), "la riga 2 non e' a video: %r" % s.righe_a_video())
+        s.scrivi(b"\x1b")
+        s.attendi()
+        controlla("2" not in s.righe_a_video(), "Esc non ha tolto la riga: %r" % s.righe_a_video())
+        s.scrivi(b"1\r")
+        s.attendi(COGNOME)
+        s.scrivi(b"Ro")
+        s.attendi(COGNOME + b"Ro")
+        s.scrivi(b"\x1b")
+        s.attendi()
+        s.scrivi(b"Verdi\r")
+        s.attendi(INVITO_NOME)
+        s.scrivi(b"abc def")
+        s.attendi(b"abc def")
+        s.scrivi(b"\x1bb")  # Meta-b: una parola indietro
+        s.attendi()
+        s.scrivi(b"X\r")
+        s.attendi(INVITO_CLASSE)
+        s.scrivi(b"3A\r7\r")
+        s.attendi(PAUSA, COGNOME)
+        controlla(s.vede(PAUSA), "gli alunni erano piu' di uno: il modo era vi: %r" % s.righe_a_video())
+        s.scrivi(b"k")
+        s.attendi(NOME_SCUOLA)
+        s.scrivi(b"\rV\r")
+        s.attendi(ELENCO)
+        righe = [r.strip() for r in s.righe_intere()]
+        for atteso in (ETICHETTA_COGNOME + b"Verdi", ETICHETTA_NOME + b"abc Xdef"):
+            controlla(atteso.decode() in righe, "nell'elenco manca %r: %r" % (atteso, righe))
+        s.scrivi(b"k")
+        esci_bene(s)
+
+
+def caso_spazi_alla_pausa(programma):
+    """Uno Spazio di troppo all'ultima pausa dell'elenco finisce nel nome della scuola, dove
+    non si vede: Invio tiene il nome di prima, anche con tanti spazi."""
+    for spazi in (2, 200):
+        with Sessione(programma) as s:
+            inserisci_uno(s, b"Rossi\r")
+            s.attendi(NOME_SCUOLA)
+            s.scrivi(b"\rV\r")
+            s.attendi(ELENCO)
+            s.attendi(PAUSA)
+            s.scrivi(b" " * spazi)
+            s.attendi(NOME_SCUOLA)
+            s.scrivi(b"\r")
+            s.attendi(MENU)
+            controlla(s.vede(b"\t\t\t\tScuola"), "%d spazi: il nome della scuola non e' piu' Scuola: %r"
+                      % (spazi, s.righe_a_video()))
+            dal_menu_fuori(s)
+
+
+def caso_convert_meta(programma):
+    """Con set convert-meta on nell'inputrc, anche riletto con C-x C-r, le lettere accentate
+    battute in UTF-8 restano tali."""
+    with tempfile.TemporaryDirectory() as casa:
+        with open(os.path.join(casa, ".inputrc"), "w") as f:
+            f.write("set convert-meta on\nset input-meta off\n")
+        with Sessione(programma, ambiente=dict(UTF8, HOME=casa, INPUTRC=None)) as s:
+            inserisci_uno(s, "Citt\u00e0\r".encode(), b"\x18\x12" + "Niccol\u00f2\r3A\r7\r".encode())
+            s.attendi(NOME_SCUOLA)
+            s.scrivi(b"\rV\r")
+            s.attendi(ETICHETTA_COGNOME + "Citt\u00e0\r\n\t".encode() + ETICHETTA_NOME + "Niccol\u00f2\r\n".encode())
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            esci_bene(s)
+
+
+def caso_controlli_a_pezzi(programma):
+    """U+009B e U+202E battuti un byte alla volta, ogni byte quando il programma attende gia':
+    non entrano nella riga e a video non arrivano mai."""
+    with Sessione(programma) as s:
+        s.scrivi(b"Scuola\rI\r1\r")
+        s.attendi(COGNOME)
+        s.segna()
+        for pezzo in (b"Ro", b"\xc2", b"\x9b", b"ss", b"\xe2", b"\x80", b"\xae", b"i"):
+            s.scrivi(pezzo)
+            s.attendi()
+        s.scrivi(b"\r")
+        s.attendi(INVITO_NOME)
+        alti = sorted(set(b for b in s.nuovi() if b >= 0x80))
+        controlla(not alti, "a video i byte %r" % [hex(b) for b in alti])
+        s.scrivi(b"Anna\r3A\r7\r")
+        s.attendi(PAUSA)
+        s.scrivi(b"k")
+        controlla(elenco(s) == [b"Rossi"], "il cognome doveva essere Rossi")
+        esci_bene(s)
+
+
+def caso_byte_sparso_in_fondo(programma):
+    """Un byte che non fa una lettera, battuto per ultimo prima di Invio, si vede nella riga
+    prima che il cursore la lasci, ed e' la lettera di Latin-1 che si tiene."""
+    for insieme in (True, False):
+        with Sessione(programma) as s:
+            s.scrivi(b"Scuola\rI\r1\r")
+            s.attendi(COGNOME)
+            if insieme:
+                s.scrivi(b"Rossi\xe8\r")
+            else:
+                s.scrivi(b"Rossi\xe8")
+                s.attendi()
+                s.scrivi(b"\r")
+            s.attendi(INVITO_NOME)
+            riga = COGNOME + "Rossi\u00e8".encode()
+            controlla(s.vede(riga), "a video manca %r: %r" % (riga, s.righe_a_video()))
+            s.scrivi(b"Anna\r3A\r7\r")
+            s.attendi(PAUSA)
+            s.scrivi(b"k")
+            cognomi = elenco(s)
+            controlla(cognomi == ["Rossi\u00e8".encode()], "nell'elenco %r" % cognomi)
+            esci_bene(s)
 
 
 # Ogni caso di CTest e' una riga di casi.txt: il nome e le condizioni in cui gira.
