@@ -4,8 +4,10 @@
 Ogni sessione nasce da un seme: scuola, I con da uno a cinque alunni, V con un tasto a ogni
 pausa, R per uno dei nomi (a volte completato con Tab), 2, E. Il modello sa che cosa
 ogni tasto fa alla riga (come il modo emacs di Readline) e quindi che cosa lo schermo,
-letto con pyte, deve mostrare a ogni invito e a ogni pausa. Un caso fallito si scrive in
-un file JSON che --replay riesegue tale e quale.
+letto con pyte, deve mostrare a ogni invito e a ogni pausa, anche con Esc da solo, Alt con
+una lettera e byte che non fanno una lettera UTF-8; dopo Ctrl-R e in modo vi controlla che il
+programma risponda. Alla fine nulla del battuto resta per chi legge dopo. Un caso fallito si
+scrive in un file JSON che --replay riesegue tale e quale.
 
 Uso: tasti.py [--programma build-san/registro] [--sessions N] [--seconds T] [--jobs N]
               [--seed S] [--casi DIR] [--term ...] [--lingua ...] [--senza ...]
@@ -64,7 +66,8 @@ SCORREVOLI = {"dumb", "ignoto", "nessuno"}
 LINGUE = ["nessuna", "C", "C.UTF-8", "latin1"]
 # Ogni tipo di tasto e di evento si puo' togliere con --senza.
 TIPI = ["accenti", "lunghi", "modifica", "storia", "tab", "muti", "ignoti", "ctrl-l", "ctrl-d",
-        "macro", "troppo", "raffica", "ridimensiona", "stretta", "sospendi", "segnali", "vi"]
+        "macro", "troppo", "raffica", "ridimensiona", "stretta", "sospendi", "segnali", "vi",
+        "esc", "meta", "ctrl-r", "sbagliati", "pendenti"]
 
 CASA_FINE = {"xterm-256color": ("\x1bOH", "\x1bOF"), "screen": ("\x1b[1~", "\x1b[4~"),
              "linux": ("\x1b[1~", "\x1b[4~")}
@@ -73,12 +76,77 @@ FRECCE = {"sinistra": ("\x1b[D", "\x1bOD"), "destra": ("\x1b[C", "\x1bOC"),
           "su": ("\x1b[A", "\x1bOA"), "giu": ("\x1b[B", "\x1bOB")}
 MUTI = ["\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
         "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~", "\x1b[[A", "\x1b[[B", "\x1b[[C",
-        "\x1b[[D", "\x1b[[E", "\x1b[2~", "\x1b[5~", "\x1b[6~"]
+        "\x1b[[D", "\x1b[[E", "\x1b[2~", "\x1b[5~", "\x1b[6~",
+        "\x13", "\x11"]  # Ctrl-S e Ctrl-Q: legati a nulla, e senza controllo del flusso
 ASCII = "".join(chr(c) for c in range(0x20, 0x7f))
 LETTERE = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 ACCENTATE = "àèéìòùÀÈÉÌÒÙçÇñÑäöüÄÖÜß"
 LATIN1 = "".join(chr(c) for c in range(0xc0, 0x100))  # solo lettere: mai un seguito UTF-8
 TRE_QUATTRO = "€‘’“”–—…ẞ𝐀𝐁𝔸𐍈"  # tutte larghe una colonna
+# Alt con una lettera: quelle che il modello segue (parole) e quelle legate a nulla in emacs.
+# Mai O, che comincia una sequenza SS3.
+META_SEGUITE = "bfdBFD"
+META_MUTE = "aeghijkmoqsvwxzAEGHIJKMQSVWXZ"
+# I movimenti del modo comandi di vi.
+MOTI_VI = ["w", "b", "e", "W", "B", "E", "0", "$", "h", "l", "2w", "3b", "2E", "5W"]
+
+
+def inizio_utf8(b):
+    """Lunghezza e intervallo del secondo byte di una lettera UTF-8 ben formata da b."""
+    if 0xc2 <= b <= 0xdf:
+        return 2, 0x80, 0xbf
+    if b == 0xe0:
+        return 3, 0xa0, 0xbf
+    if b == 0xed:
+        return 3, 0x80, 0x9f
+    if 0xe1 <= b <= 0xef:
+        return 3, 0x80, 0xbf
+    if b == 0xf0:
+        return 4, 0x90, 0xbf
+    if 0xf1 <= b <= 0xf3:
+        return 4, 0x80, 0xbf
+    if b == 0xf4:
+        return 4, 0x80, 0x8f
+    return 0, 0, 0
+
+
+def tolto(c):
+    """I controlli C1 e della direzione del testo non entrano nella riga."""
+    u = ord(c)
+    return 0x80 <= u <= 0x9f or 0x202a <= u <= 0x202e or 0x2066 <= u <= 0x2069
+
+
+def lettere_da_byte(dati, cod):
+    """Il testo che i byte battuti mettono nella riga. In UTF-8 ogni byte fuori da una lettera
+    ben formata vale la lettera di Latin-1 che scrive (da 80 a 9F nulla); la lettera la decide
+    il primo byte che non la continua. In una codifica a un byte ogni byte e' una lettera."""
+    if cod == "latin-1":
+        return "".join(chr(b) for b in dati if b >= 0xa0 or b < 0x80)
+    testo, k = "", 0
+    while k < len(dati):
+        b = dati[k]
+        if b < 0x80:
+            testo, k = testo + chr(b), k + 1
+            continue
+        n, basso, alto = inizio_utf8(b)
+        j = k + 1
+        while 0 < j - k < n and j < len(dati) and (basso if j == k + 1 else 0x80) <= dati[j] <= (alto if j == k + 1 else 0xbf):
+            j += 1
+        if n and j - k == n:
+            c = dati[k:j].decode("utf-8")
+            testo += "" if tolto(c) else c
+        else:
+            testo += "".join(chr(x) for x in dati[k:j] if x >= 0xa0)
+        k = j
+    return testo
+
+
+def di_parola(c, cod):
+    """Come Readline trova le parole: lettere e cifre della lingua che usa (C.UTF-8, o C con una
+    codifica a un byte, dove contano solo quelle ASCII)."""
+    if cod == "latin-1":
+        return c.isascii() and c.isalnum()
+    return c.isalpha() or c in "0123456789"
 
 
 def ignota(rng):
@@ -180,11 +248,36 @@ class Riga:
             while q > 0 and b[q - 1] not in " \t":
                 q -= 1
             self._modifica(b[:q] + b[p:], q)
+        elif nome == "svuota":  # Esc da solo: tutta la riga, il cursore in testa
+            self._modifica("", 0)
+        elif nome in ("meta-f", "meta-b"):
+            self.p = self._avanti(p) if nome == "meta-f" else self._indietro(p)
+        elif nome == "meta-d":
+            self._modifica(b[:p] + b[self._avanti(p):], p)
+        elif nome == "meta-muto":
+            return True
         elif nome == "su":
             return self._su()
         elif nome == "giu":
             return self._giu()
         return False
+
+    def _avanti(self, p):
+        """forward-word: oltre quello che non e' parola, poi oltre la parola."""
+        b = self.buf
+        while p < len(b) and not di_parola(b[p], self.cod):
+            p += 1
+        while p < len(b) and di_parola(b[p], self.cod):
+            p += 1
+        return p
+
+    def _indietro(self, p):
+        b = self.buf
+        while p > 0 and not di_parola(b[p - 1], self.cod):
+            p -= 1
+        while p > 0 and di_parola(b[p - 1], self.cod):
+            p -= 1
+        return p
 
     def _lascia(self):
         # rl_maybe_replace_line: la voce tiene la riga com'e' se e' stata toccata.
@@ -276,7 +369,7 @@ class Piano:
         rng = self.rng
         self.term = rng.choice(opz["term"])
         self.lingua = rng.choice(opz["lingua"])
-        self.vi = "vi" not in self.senza and rng.random() < 0.05
+        self.vi = "vi" not in self.senza and rng.random() < 0.1
         self.macro = None
         if "macro" not in self.senza and not self.vi and rng.random() < 0.3:
             self.macro = "".join(rng.choice(LETTERE) for _ in range(rng.randint(1, 6)))
@@ -290,6 +383,8 @@ class Piano:
         self.alto = 0
         self.riga_alta = 0  # le righe piu' alte mai occupate dalla sola riga dell'invito
         self.cur = None
+        # Dopo Ctrl-R la cronologia non si sa piu': Su e Giu' non si battono piu'.
+        self.storia_ignota = False
 
     def ambiente(self):
         return {"term": self.term, "lingua": self.lingua, "vi": self.vi, "macro": self.macro,
@@ -362,7 +457,7 @@ class Piano:
 
     # -- i tasti
     def codifica(self, s):
-        return s.encode(self.cod)
+        return s if isinstance(s, bytes) else s.encode(self.cod)
 
     def carattere(self):
         rng, senza = self.rng, self.senza
@@ -391,8 +486,15 @@ class Piano:
         scelte = [("testo", 5)]
         if "modifica" not in senza:
             scelte.append(("modifica", 5))
-        if "storia" not in senza and not self.vi:
+        if "storia" not in senza and not self.vi and not self.storia_ignota:
             scelte.append(("storia", 1))
+        if "esc" not in senza:
+            scelte.append(("esc", 0.4))
+            scelte.append(("esc+tasto", 0.3))
+        if "meta" not in senza:
+            scelte.append(("meta", 0.8))
+        if "sbagliati" not in senza:
+            scelte.append(("sbagliati", 1))
         if "muti" not in senza:
             scelte.append(("muti", 1))
         if "ignoti" not in senza:
@@ -423,12 +525,76 @@ class Piano:
             return rng.choice(MUTI), "muto"
         if tipo == "ignoti":
             return ignota(rng), "ignoto"
+        if tipo == "esc":
+            riga.tasto("svuota")
+            return "\x1b", "esc"
+        if tipo == "esc+tasto":
+            nome = rng.choice(["sinistra", "destra", "inizio", "fine", "canc"])
+            riga.tasto(nome)
+            return "\x1b" + self.sequenza_del_tasto(nome), "esc+" + nome
+        if tipo == "meta":
+            if rng.random() < 0.75:
+                lettera = rng.choice(META_SEGUITE)
+                riga.tasto("meta-" + lettera.lower())
+            else:
+                lettera = rng.choice(META_MUTE)
+            return "\x1b" + lettera, "meta-" + lettera
+        if tipo == "sbagliati":
+            dati = self.sbagliati()
+            riga.inserisci(lettere_da_byte(dati, self.cod))
+            if rng.random() < 0.2 and len(dati) > 1:
+                k = rng.randint(1, len(dati) - 1)
+                return (dati[:k], dati[k:]), "sbagliati-spezzati"  # in due scritture, fra cui attende
+            return dati, "sbagliati"
         if tipo == "ctrl-l":
             return "\x0c", "ctrl-l"
         if tipo == "ctrl-d":
             return "\x04", "ctrl-d"
         riga.inserisci(self.macro)
         return "\x18m", "macro"
+
+    def sequenza_del_tasto(self, nome):
+        """La sequenza di escape di un tasto, mai il suo controllo (Ctrl-A, Ctrl-E)."""
+        if nome in FRECCE:
+            return self.rng.choice(FRECCE[nome])
+        if nome == "canc":
+            return CANC
+        casa, fine = CASA_FINE.get(self.term, ("\x1b[1~", "\x1b[4~"))
+        return casa if nome == "inizio" else fine
+
+    def sbagliati(self, chiusi=True):
+        """Byte che non fanno una lettera ben formata, di ogni genere. Con chiusi anche una
+        lettera tagliata si chiude da se' (con il byte che la decide): il tasto dopo non la
+        continua mai."""
+        rng = self.rng
+        if self.cod == "latin-1":
+            # A un byte: i controlli C1 non entrano, ogni altro byte alto e' una lettera.
+            return bytes(rng.randint(0x80, 0xff) for _ in range(rng.randint(1, 3)))
+        genere = rng.choice(["seguito", "seguito", "fe-ff", "lungo", "surrogato", "oltre",
+                             "tagliata", "tagliata", "c1", "direzione"])
+        seg = lambda: rng.randint(0x80, 0xbf)  # noqa: E731
+        if genere == "seguito":
+            return bytes(seg() for _ in range(rng.randint(1, 3)))
+        if genere == "fe-ff":
+            return bytes([rng.choice([0xfe, 0xff, 0xc0, 0xc1, 0xf5, 0xf7, 0xf8, 0xfc])])
+        if genere == "lungo":
+            return rng.choice([bytes([rng.choice([0xc0, 0xc1]), seg()]),
+                               bytes([0xe0, rng.randint(0x80, 0x9f), seg()]),
+                               bytes([0xf0, rng.randint(0x80, 0x8f), seg(), seg()])])
+        if genere == "surrogato":
+            return bytes([0xed, rng.randint(0xa0, 0xbf), seg()])
+        if genere == "oltre":
+            return bytes([0xf4, rng.randint(0x90, 0xbf), seg(), seg()])
+        if genere == "c1":  # ben formato, ma un controllo: fuori intero
+            return bytes([0xc2, rng.randint(0x80, 0x9f)])
+        if genere == "direzione":
+            return rng.choice(["\u202a", "\u202e", "\u2066", "\u2069"]).encode()
+        intera = rng.choice(ACCENTATE + TRE_QUATTRO).encode()
+        dati = intera[:rng.randint(1, len(intera) - 1)]
+        if chiusi:
+            # Il byte che decide: ASCII o l'inizio di un'altra lettera, mai un seguito.
+            dati += rng.choice([rng.choice(LETTERE), rng.choice(ACCENTATE)]).encode()
+        return dati
 
     def verso(self, riga, voluto, tab_da=None):
         """Tasti che portano la riga a voluto, con un po' di rumore in mezzo."""
@@ -449,9 +615,14 @@ class Piano:
         obiettivo = voluto if tab_da is None else voluto[:tab_da]
         if not (riga.buf == obiettivo[:len(riga.buf)] and riga.p == len(riga.buf) and rng.random() < 0.5):
             # Si svuota la riga, in uno dei modi di Readline.
-            modo = rng.choice(["eu", "ak", "bs", "dl", "ew"]) if mod else "bs"
+            modo = rng.choice(["eu", "ak", "bs", "dl", "ew", "esc"]) if mod else "bs"
+            if modo == "esc" and "esc" in self.senza:
+                modo = "eu"
             if riga.buf:
-                if modo == "eu":
+                if modo == "esc":
+                    riga.tasto("svuota")
+                    tasti.append(("\x1b", "esc", riga.buf, riga.p))
+                elif modo == "eu":
                     premi("fine"), premi("ctrl-u")
                 elif modo == "ak":
                     premi("inizio"), premi("ctrl-k")
@@ -491,6 +662,36 @@ class Piano:
         assert riga.buf == voluto, (riga.buf, voluto)
         return tasti
 
+    def ricerca_indietro(self, riga):
+        """Ctrl-R, qualche tasto della ricerca, poi Ctrl-G o Esc da solo la chiudono. Il modello
+        non la segue: la riga si toglie con tasti che non dipendono da cosa c'e', lo schermo non
+        si controlla fino alla prossima schermata intera, la cronologia non si usa piu'."""
+        rng = self.rng
+        tasti = [("\x12", "ctrl-r", None, None)]
+        for _ in range(rng.choice([0, 1, 3, 6])):
+            r = rng.random()
+            if r < 0.6:
+                tasti.append((rng.choice(LETTERE + "     "), "cerca", None, None))
+            elif r < 0.8:
+                tasti.append(("\x12", "ctrl-r", None, None))
+            elif "sbagliati" not in self.senza:
+                tasti.append((self.sbagliati(), "sbagliati", None, None))
+        tasti.append(rng.choice([("\x07", "ctrl-g", None, None), ("\x1b", "esc", None, None)]))
+        modo = rng.choice(["ak", "eu", "esc"])
+        if modo == "ak":
+            tasti.append((self.byte_del_tasto("inizio"), "inizio", None, None))
+            tasti.append(("\x0b", "ctrl-k", "", 0))
+        elif modo == "eu":
+            tasti.append((self.byte_del_tasto("fine"), "fine", None, None))
+            tasti.append(("\x15", "ctrl-u", "", 0))
+        else:
+            tasti.append(("\x1b", "esc", "", 0))
+        riga.buf, riga.p = "", 0
+        riga.mod_visita, riga.testa = True, ["altro"]
+        self.storia_ignota = True
+        self.sporco = True
+        return tasti
+
     def rumore_muto(self):
         """Un tasto che non cambia la riga."""
         scelte = [n for n in ("muti", "ignoti", "ctrl-l") if n not in self.senza]
@@ -517,15 +718,31 @@ class Piano:
                 for t in gruppo:
                     if t[1] == "ctrl-l":
                         self.alto = self.riga_alta = 0  # Ctrl-L riscrive tutta la schermata
-                    self.occupa(t[2])
-            if "raffica" not in self.senza and rng.random() < 0.5:
-                dati = self.codifica("".join(t[0] for t in gruppo))
+                    if t[2] is not None:
+                        self.occupa(t[2])
+            # Esc da solo e i byte spezzati vanno soli: quello che segue parte quando attende.
+            soli = any(isinstance(t[0], tuple) or t[1] == "esc" for t in gruppo)
+            if not soli and "raffica" not in self.senza and rng.random() < 0.5:
+                dati = b"".join(self.codifica(t[0]) for t in gruppo)
                 self.scrivi_byte(dati, rng.choice([0, 0, 1, 5]), [t[1] for t in gruppo])
             else:
                 for t in gruppo:
-                    self.scrivi_byte(self.codifica(t[0]), rng.choice([0, 1, 2, 5, 10, 20]), [t[1]])
-            if riga is not None:
+                    self.scrivi_tasto(t, rng.choice([0, 1, 2, 5, 10, 20]))
+            # Dentro una ricerca di Ctrl-R la riga non si sa: nessun controllo e nessun evento.
+            if riga is not None and gruppo[-1][2] is not None:
                 self.eventi_alla_riga(Istante(gruppo[-1][2], gruppo[-1][3]), k >= len(tasti), nota)
+
+    def scrivi_tasto(self, t, ms):
+        if isinstance(t[0], tuple):
+            for j, pezzo in enumerate(t[0]):
+                if j:
+                    self.passo("attendi")  # la lettera aspetta il suo seguito senza scadenza
+                self.scrivi_byte(pezzo, 0, [t[1]])
+        elif t[1] == "esc":
+            self.scrivi_byte(b"\x1b", 0, ["esc"])
+            self.passo("attendi")  # solo ora si sa che Esc e' arrivato da solo
+        else:
+            self.scrivi_byte(self.codifica(t[0]), ms, [t[1]])
 
     def scrivi_byte(self, dati, ms, nomi, bel=True):
         self.passo("scrivi", byte=dati.hex(), ms=ms, bel=bel, tasti=nomi)
@@ -551,52 +768,84 @@ class Piano:
         self.sporco = False  # dopo fg la schermata torna tutta
         self.alto = self.riga_alta = 0
 
-    def leggi_riga(self, tipo, voluto, limite=None, tab_da=None):
-        """Dall'invito gia' a video: tasti a caso, poi quelli che portano a voluto, Invio."""
+    def leggi_riga(self, tipo, voluto, limite=None, tab_da=None, coda=b""):
+        """Dall'invito gia' a video: tasti a caso, poi quelli che portano a voluto, Invio. coda:
+        byte battuti in anticipo nella stessa scrittura di Invio."""
         rng = self.rng
         if self.vi:
-            return self.leggi_riga_vi(voluto)
+            return self.leggi_riga_vi(voluto, coda)
         riga = Riga(self.storia, self.cod)
         self.controlla(riga, "invito " + tipo)
         tasti = []
         quanti = rng.choice([0, 0, 1, 3, 6, 12, 25]) if tipo not in ("menu", "numero", "risposta") \
             else rng.choice([0, 0, 0, 2, 4])
         for _ in range(quanti):
+            if "ctrl-r" not in self.senza and rng.random() < 0.004:
+                tasti.extend(self.ricerca_indietro(riga))
+                break
             tasti.append(self.rumore(riga) + (riga.buf, riga.p))
             if limite and len(riga.buf) > limite + 8:
                 tasti.extend(self.verso(riga, ""))
-        tasti.extend(self.verso(riga, voluto, tab_da))
+        invio = rng.choice([b"\r"] * 5 + [b"\n"])  # Ctrl-J vale Invio
+        if voluto == "" and "esc" not in self.senza and rng.random() < 0.3:
+            # Esc seguito subito da Invio: Esc da solo, che toglie la riga, poi Invio.
+            riga.tasto("svuota")
+            invio = b"\x1b" + invio
+        else:
+            tasti.extend(self.verso(riga, voluto, tab_da))
+            if (tipo in ("scuola", "cognome", "nome", "classe") and "sbagliati" not in self.senza
+                    and rng.random() < 0.1):
+                # Byte sbagliati per ultimi: li decide Invio, e si vedono prima che vada a capo.
+                dati = self.sbagliati(chiusi=False)
+                riga.inserisci(lettere_da_byte(dati, self.cod))
+                invio = dati + invio
         self.invia(tasti, riga, "battendo " + tipo)
-        self.scrivi_byte(b"\r", 0, ["invio"])
+        self.scrivi_byte(invio + coda, 0, ["invio"] + (["in anticipo"] if coda else []))
         testo = riga.accetta()
         # A video resta l'invito come l'ha disegnato Readline, poi la riga.
         self.video = come_readline(self.video)
         self.scrivi(testo + "\n", True, True)
         return testo
 
-    def leggi_riga_vi(self, voluto):
-        """In modo vi il modello non segue i tasti: tasti a caso del modo inserimento, poi Esc
-        e "cc" rifanno la riga da capo, e si batte voluto."""
+    def leggi_riga_vi(self, voluto, coda=b""):
+        """In modo vi il modello non segue i tasti: tasti a caso del modo inserimento (anche
+        byte sbagliati), Esc, movimenti di parola, ancora testo; ogni volta il programma deve
+        tornare ad attendere. Poi "cc" rifa' la riga da capo, e si batte voluto."""
         rng = self.rng
         self.passo("attendi")
-        tasti = []
-        for _ in range(rng.choice([0, 2, 6, 15])):
-            scelte = [("testo", 5)] + [(t, 1) for t in ("ignoti", "muti", "ctrl-l") if t not in self.senza]
-            if "modifica" not in self.senza:
-                scelte.append(("modifica", 3))
-            tipo = rng.choices([s[0] for s in scelte], [s[1] for s in scelte])[0]
-            if tipo == "testo":
-                tasti.append((self.carattere(), "testo", "", 0))
-            elif tipo == "modifica":
-                nome = rng.choice(["sinistra", "destra", "indietro", "ctrl-u", "ctrl-w"])
-                tasti.append((self.byte_del_tasto(nome) if nome in FRECCE else
-                              {"indietro": "\x7f", "ctrl-u": "\x15", "ctrl-w": "\x17"}[nome], nome, "", 0))
-            else:
-                tasti.append(self.rumore_muto() + ("", 0))
-        self.invia(tasti, None)
+        giri = rng.choice([1, 1, 2, 3])
+        for giro in range(giri):
+            tasti = []
+            for _ in range(rng.choice([0, 2, 6, 15])):
+                scelte = [("testo", 5)] + [(t, 1) for t in ("ignoti", "muti", "ctrl-l") if t not in self.senza]
+                if "modifica" not in self.senza:
+                    scelte.append(("modifica", 3))
+                if "sbagliati" not in self.senza:
+                    scelte.append(("sbagliati", 2))
+                tipo = rng.choices([s[0] for s in scelte], [s[1] for s in scelte])[0]
+                if tipo == "testo":
+                    tasti.append((self.carattere(), "testo", "", 0))
+                elif tipo == "sbagliati":
+                    tasti.append((self.sbagliati(), "sbagliati", "", 0))
+                elif tipo == "modifica":
+                    nome = rng.choice(["sinistra", "destra", "indietro", "ctrl-u", "ctrl-w"])
+                    tasti.append((self.byte_del_tasto(nome) if nome in FRECCE else
+                                  {"indietro": "\x7f", "ctrl-u": "\x15", "ctrl-w": "\x17"}[nome], nome, "", 0))
+                else:
+                    tasti.append(self.rumore_muto() + ("", 0))
+            self.invia(tasti, None)
+            self.scrivi_byte(b"\x1b", 0, ["esc"])
+            self.passo("attendi")
+            # I movimenti di parola, su quello che c'e': ogni scrittura deve avere risposta.
+            for _ in range(rng.choice([0, 1, 3, 6])):
+                moti = "".join(rng.choice(MOTI_VI) for _ in range(rng.randint(1, 4)))
+                self.scrivi_byte(moti.encode(), 0, ["vi " + moti])
+                self.passo("attendi")
+            if giro + 1 < giri:
+                self.scrivi_byte(rng.choice([b"i", b"a", b"A", b"I"]), 0, ["vi inserisci"])
         self.scrivi_byte(b"\x1b", 0, ["esc"])
         self.passo("attendi")
-        self.scrivi_byte(self.codifica("cc" + voluto) + b"\r", 0, ["vi", "invio"])
+        self.scrivi_byte(self.codifica("cc" + voluto) + b"\r" + coda, 0, ["vi", "invio"])
         self.video = come_readline(self.video)
         self.scrivi(voluto + "\n", True, True)
         return voluto
@@ -620,7 +869,7 @@ class Piano:
             else:
                 voluto = self.testo_a_caso(limite, vuoto)
             testo = self.leggi_riga(tipo, voluto, limite)
-            if len(testo) <= limite:
+            if len(testo) <= limite or (tipo == "scuola" and not testo.strip(" \t")):
                 return testo
             self.scrivi(troppo_lungo(limite))
 
@@ -660,8 +909,10 @@ class Piano:
             tasto = self.carattere()
         elif r < 0.8:
             tasto = rng.choice([v[0] for v in FRECCE.values()])
-        elif r < 0.9 and "muti" not in senza:
+        elif r < 0.85 and "muti" not in senza:
             tasto = rng.choice(MUTI)
+        elif r < 0.9 and "esc" not in senza:
+            tasto = "\x1b"  # da solo: poi si attende sempre prima di battere altro
         elif "ignoti" not in senza:
             tasto = ignota(rng)
         else:
@@ -705,21 +956,31 @@ class Piano:
         self.ricerca()
         self.schermata_scuola()
         self.lettura = False
-        self.menu(rng.choice("Ee"))
+        coda = b""
+        if "pendenti" not in self.senza and rng.random() < 0.3:
+            # Con E, nella stessa scrittura, il tasto della pausa finale e righe per chi legge
+            # dopo: il programma le deve scartare finendo.
+            coda = self.codifica(rng.choice(LETTERE + " \r"))
+            for _ in range(rng.randint(1, 3)):
+                coda += rng.choice([b"touch /tmp/registro-pendente", b"ls -l", b"E",
+                                    self.codifica(self.testo_a_caso(12, vuoto=False))])
+                coda += rng.choice([b"\r", b"\r", b"\n", b""])
+        self.menu(rng.choice("Ee"), coda=coda)
         self.pulisci()
         self.scrivi(testi.FINE, True)
         self.cieco = True
-        self.pausa()
+        if not coda:
+            self.pausa()
         self.passo("fine", stato=0)
         return self.taglia()
 
     def schermata_scuola(self):
         self.pulisci()
         nome = self.campo("scuola", SCUOLA, 39)
-        if nome:
+        if nome.strip(" \t"):  # vuota o di soli spazi e tabulazioni: resta quello di prima
             self.nomescuola = nome
 
-    def menu(self, lettera, lettura=False):
+    def menu(self, lettera, lettura=False, coda=b""):
         self.pulisci()
         self.scrivi(testo_menu(self.nomescuola))
         riga = None
@@ -728,7 +989,7 @@ class Piano:
             self.lettura = True
             if self.finestra[0] < 40:
                 self.ridimensiona(True)
-        self.leggi_riga("menu", lettera)
+        self.leggi_riga("menu", lettera, coda=coda)
         return riga
 
     def elenco(self):
@@ -906,6 +1167,9 @@ class Esecuzione:
         except RuntimeError as e:
             raise Guasto("avvio", str(e))
         self.p, self.fd, self.ev, self.pid = self.capo.p, self.capo.fd, self.capo.ev, self.capo.pid
+        # Il lato del programma resta aperto anche qui: dopo la fine si legge come lo leggerebbe
+        # una shell, e nulla di quello che e' stato battuto deve esserci ancora.
+        self.dopo = os.open(self.capo.terminale, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
         self.eventi = self.capo.eventi
         self.iniziale = self.capo.iniziale
         os.set_blocking(self.fd, False)
@@ -1021,6 +1285,8 @@ class Esecuzione:
                 self.attendi_evento("ripreso")
             elif a == "segnale":
                 self.segna(passo["nome"])
+                # I byte ancora in viaggio arrivano prima del segnale: dopo, il programma li scarta.
+                select.select([self.dopo], [], [], 0)
                 os.kill(self.pid, getattr(signal, passo["nome"]))
             elif a == "fine":
                 self.finisci(passo)
@@ -1052,6 +1318,26 @@ class Esecuzione:
             raise Guasto("byte grezzi", "ESC con TERM=%s" % self.amb["term"])
         if self.amb["term"] == "ignoto" and b"\x1b" in self.grezzo.replace(PULIZIA, b""):
             raise Guasto("byte grezzi", "ESC oltre la pulizia con un TERM ignoto")
+        rimasti = self.rimasti()
+        if rimasti:
+            raise Guasto("battuto rimasto", "dopo la fine chi legge il terminale trova %r" % rimasti[:200])
+
+    def rimasti(self):
+        """Quello che chi legge dopo il programma troverebbe, senza righe: tutto quello che
+        c'e' ancora, anche una riga non finita."""
+        modi = termios.tcgetattr(self.dopo)
+        crudi = list(modi)
+        crudi[3] &= ~termios.ICANON
+        crudi[6] = list(crudi[6])
+        crudi[6][termios.VMIN] = crudi[6][termios.VTIME] = 0
+        termios.tcsetattr(self.dopo, termios.TCSANOW, crudi)
+        try:
+            select.select([self.dopo], [], [], 0)
+            return os.read(self.dopo, 4096)
+        except OSError:
+            return b""
+        finally:
+            termios.tcsetattr(self.dopo, termios.TCSANOW, modi)
 
     def confronta(self, passo):
         righe, colonne = self.schermo.lines, self.schermo.columns
@@ -1091,6 +1377,9 @@ class Esecuzione:
             raise Guasto("cursore", "%s: colonna %d, attesa %d" % (dove, cx, ec))
 
     def chiudi(self):
+        if hasattr(self, "dopo"):
+            os.close(self.dopo)
+            del self.dopo
         if hasattr(self, "capo"):
             self.capo.chiudi()
 
