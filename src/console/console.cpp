@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "console/letture.h"
 #include "console/riga/riga.h"
 #include "console/terminale/terminale.h"
 #include "console/uscita/uscita.h"
@@ -18,6 +19,8 @@ Stato console;
 void console_avvia() {
   console.terminale = terminale_avvia();
   uscita_avvia(console.terminale);
+  // Da un file i testi si contano in UTF-8 come sempre: solo alla tastiera la codifica e' certa.
+  letture_avvia(console.terminale.ingresso_tty && console.terminale.codifica.a_un_byte);
 }
 
 void console_apri() {

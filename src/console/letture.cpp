@@ -1,5 +1,7 @@
 // Le letture delle schermate, sopra il lettore: la fine dell'ingresso, la forma NFC e il
 // controllo della lunghezza dei testi.
+#include "console/letture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +23,7 @@ std::size_t dalla_tastiera(char* buf, std::size_t n, void* /*contesto*/) {
 
 struct Stato {
   Lettore lettore{dalla_tastiera, nullptr};  // l'ingresso, con il resto della riga in attesa
+  bool a_un_byte = false;  // la tastiera e' a un byte: un byte, un carattere, senza NFC
 };
 Stato letture;
 
@@ -59,11 +62,12 @@ Esito salvo_fine(Esito e) {
 bool accetta(Esito e, Posti& p) {
   if (salvo_fine(e) == Esito::ok) {
     const std::size_t n = letture.lettore.lunghezza();
-    // Un testo ASCII e' gia' in NFC, e ha un carattere per byte.
-    const bool ascii = tutto_ascii(p.grezzo, n);
-    const std::size_t m = ascii ? n : normalizza(p.grezzo, n, p.cap_grezzo);
+    // Un testo ASCII e' gia' in NFC, e ha un carattere per byte; cosi' ogni testo battuto a
+    // una tastiera a un byte.
+    const bool semplice = letture.a_un_byte || tutto_ascii(p.grezzo, n);
+    const std::size_t m = semplice ? n : normalizza(p.grezzo, n, p.cap_grezzo);
     // kNonCiSta non e' mai minore di p.cap.
-    if (m < p.cap && (ascii ? m : conta_caratteri(p.grezzo, m)) <= p.massimo) {
+    if (m < p.cap && (semplice ? m : conta_caratteri(p.grezzo, m)) <= p.massimo) {
       std::memcpy(p.campo, p.grezzo, m + 1);
       return true;
     }
@@ -79,17 +83,21 @@ bool accetta(Esito e, Posti& p) {
 void taglia_nel_campo(Esito e, Posti& p) {
   salvo_fine(e);
   const std::size_t n = letture.lettore.lunghezza();
-  // Un testo ASCII e' gia' in NFC, e ha un carattere per byte.
-  const bool ascii = tutto_ascii(p.grezzo, n);
-  if (!ascii) (void)normalizza(p.grezzo, n, p.cap_grezzo);
+  // Un testo ASCII e' gia' in NFC, e ha un carattere per byte; cosi' a una tastiera a un byte.
+  const bool semplice = letture.a_un_byte || tutto_ascii(p.grezzo, n);
+  if (!semplice) (void)normalizza(p.grezzo, n, p.cap_grezzo);
   const std::size_t caratteri =
-      ascii ? std::min(n, p.massimo) : taglia_caratteri(p.grezzo, p.massimo);
+      semplice ? std::min(n, p.massimo) : taglia_caratteri(p.grezzo, p.massimo);
   const std::size_t k = std::min(caratteri, p.cap - 1);
   std::memcpy(p.campo, p.grezzo, k);
   p.campo[k] = '\0';
 }
 
 }  // namespace
+
+void letture_avvia(bool un_byte_un_carattere) {
+  letture.a_un_byte = un_byte_un_carattere;
+}
 
 void scarta_resto_riga() {
   letture.lettore.scarta_resto_riga();
