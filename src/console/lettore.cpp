@@ -15,6 +15,15 @@ bool cifra(int c) {
   return c >= '0' && c <= '9';
 }
 
+// Vero se gli n byte di s sono spazi e tabulazioni, con al piu' un "\r" per ultimo (l'a capo
+// di Windows).
+bool spazi(const char* s, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (s[k] != ' ' && s[k] != '\t' && !(s[k] == '\r' && k + 1 == n)) return false;
+  }
+  return true;
+}
+
 // Il segno dell'ordine dei byte: U+FEFF in UTF-8.
 const char kSegno[] = "\xef\xbb\xbf";
 
@@ -89,9 +98,7 @@ Lettore::Esito Lettore::riga(char* dest, std::size_t cap) {
     const std::size_t copiati = std::min(lunga, cap - 1 - presi);
     std::memcpy(dest + presi, inizio, copiati);
     // Di quello che non ci sta si guarda solo se e' fatto di spazi.
-    for (std::size_t k = copiati; k < lunga && bianca_fuori_; ++k)
-      bianca_fuori_ =
-          inizio[k] == ' ' || inizio[k] == '\t' || (inizio[k] == '\r' && k + 1 == lunga);
+    if (copiati < lunga && bianca_fuori_) bianca_fuori_ = spazi(inizio + copiati, lunga - copiati);
     if (lunga > 0) ultimo = inizio[lunga - 1];
     tutti += lunga;
     pos_ += lunga;

@@ -133,15 +133,18 @@ void scrivi(const char* testo, std::size_t n) {
 }
 
 void scrivi_numero(int n) {
-  char cifre[16];
-  char* const fine = cifre + sizeof cifre;
-  char* p = fine;
-  auto v = static_cast<unsigned int>(n);
+  // Le cifre vanno dritte nel buffer, dall'ultima: prima si contano.
+  const auto v = static_cast<unsigned int>(n);
+  std::size_t cifre = 1;
+  for (unsigned int resto = v / 10; resto != 0; resto /= 10) ++cifre;
+  if (cifre > sizeof uscita.byte - uscita.usati) svuota_uscita();
+  uscita.usati += cifre;
+  char* p = uscita.byte + uscita.usati;
+  unsigned int resto = v;
   do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  scrivi(p, static_cast<std::size_t>(fine - p));
+    *--p = static_cast<char>('0' + resto % 10);
+    resto /= 10;
+  } while (resto != 0);
 }
 
 void scrivi_visibile(const char* testo) {
