@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "versione.h"
 
 namespace {
 
@@ -124,6 +128,31 @@ TEST(Comando, AiutoPerOgniPiattaforma) {
     EXPECT_NE(aiuto.find(r.deve), std::string::npos) << r.deve;
     EXPECT_EQ(aiuto.find(r.non_deve), std::string::npos) << r.non_deve;
   }
+}
+
+// Parola per parola come lo attendono le prove della riga di comando, anche quello di
+// Windows, che qui si vede solo con Wine.
+TEST(Comando, LAiutoEQuelloDelleProve) {
+  for (const bool windows : {false, true}) {
+    const char* nome = windows ? "/aiuto_windows.txt" : "/aiuto_posix.txt";
+    std::ifstream f(std::string(REGISTRO_PROVE_COMANDO) + nome, std::ios::binary);
+    std::string atteso{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(atteso.empty()) << nome;
+    const std::string segno = "@CONTATTO@";
+    atteso.replace(atteso.find(segno), segno.size(), REGISTRO_CONTATTO);
+    EXPECT_EQ(testo_aiuto(windows), atteso) << nome;
+  }
+}
+
+// Il messaggio per un file trascinato sul programma, che solo Windows da': qui si vede intero.
+TEST(ComandoDeathTest, UnFileDatoAlProgrammaSiNominaEPoiSiSpiega) {
+  EXPECT_EXIT(rifiuta_file("C:\\Dati\\elenco.txt"), ::testing::ExitedWithCode(2),
+              ::testing::Eq(std::string(
+                  "registro: non si può aprire questo file o cartella:\n"
+                  "  C:\\Dati\\elenco.txt\n"
+                  "registro non legge file: si usa scrivendo alla tastiera. Avviarlo con un\n"
+                  "doppio clic su registro.exe, senza trascinarvi sopra nulla, e rispondere alle\n"
+                  "sue domande. Le istruzioni sono in LEGGIMI.txt, accanto a registro.exe.\n")));
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(Normale, FormaCECaratteri) {
       // Byte fuori sequenza accanto a un segno: separano i tratti e restano come sono.
       {"u\xff\xcc\x80", "u\xff\xcc\x80", 3},
       {"\xffu\xcc\x80\xff", "\xff\xc3\xb9\xff", 3},
-      {"u\xcc", "u\xcc", 2},        // un segno troncato
-      {"Cant\xf9", "Cant\xf9", 5},  // Latin-1: nessun tratto da cambiare
+      {"\x80u\xcc\x80", "\x80\xc3\xb9", 2},  // un seguito da solo non e' del tratto
+      {"u\xcc", "u\xcc", 2},                 // un segno troncato
+      {"Cant\xf9", "Cant\xf9", 5},           // Latin-1: nessun tratto da cambiare
       // Uno zero separa i tratti e conta un carattere.
       {"u\0\xcc\x80"s, "u\0\xcc\x80"s, 3},
       {"Ros\0si"s, "Ros\0si"s, 6},
@@ -80,6 +81,11 @@ TEST(Normale, IlTestoPiuLungoCheCiSta) {
       {"Cantu\xcc\x80", 6, "-"},
       {"\xe0\xa5\x98", 7, "\xe0\xa4\x95\xe0\xa4\xbc"},  // 3 byte che diventano 6
       {"\xe0\xa5\x98", 6, "-"},
+      // Oltre il posto sulla pila non ci sta, anche con cap piu' grande: qui l'ultimo byte,
+      // di un'altra codifica, e' il 1023esimo, o sarebbe il 1024esimo.
+      {"u\xcc\x80" + std::string(1020, 'a') + "\xff", 2048,
+       "\xc3\xb9" + std::string(1020, 'a') + "\xff"},
+      {"u\xcc\x80" + std::string(1021, 'a') + "\xff", 2048, "-"},
   };
   for (const auto& c : casi)
     EXPECT_EQ(in_nfc(c.testo, c.cap), c.atteso) << c.testo << " in " << c.cap;

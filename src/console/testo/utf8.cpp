@@ -50,13 +50,6 @@ std::size_t conta_caratteri(const char* s, std::size_t n) {
   return conta;
 }
 
-bool tutto_ascii(const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) {
-    if (static_cast<unsigned char>(s[k]) >= 0x80) return false;
-  }
-  return true;
-}
-
 std::size_t taglia_caratteri(char* s, std::size_t massimo) {
   char* const inizio = s;
   for (std::size_t n = 0; n < massimo; ++n) {

@@ -33,9 +33,6 @@ std::size_t conta_caratteri(const char* s);
 /// e uno zero vale un carattere come ogni altro.
 std::size_t conta_caratteri(const char* s, std::size_t n);
 
-/// Vero se gli n byte di s sono tutti ASCII, zeri compresi: allora sono n caratteri, e gia' in NFC.
-bool tutto_ascii(const char* s, std::size_t n);
-
 /// Tronca s dopo i primi massimo caratteri, mai a meta' di un carattere; restituisce i byte
 /// che restano.
 std::size_t taglia_caratteri(char* s, std::size_t massimo);
