@@ -20,19 +20,23 @@
 #   logica     && e || scambiati
 #   termine    un termine di && o || tolto (quando tutta l'espressione sta sulla riga)
 #   chiamata   una chiamata che e' un'istruzione da sola, su una riga, tolta (al suo posto
-#              {}); solo in src/console e src/register
+#              {}); solo in src/console (con le sottocartelle) e src/register
 #   testo      il primo carattere di ogni testo fra virgolette cambiato
 # Mai nei commenti, nelle righe del preprocessore (#include, #pragma, ...), negli
 # static_assert, ne' in <> dei template, ->, << o >>: un operatore binario e' sempre fra
 # due spazi (clang-format), le parentesi dei template mai.
 #
-# I file: src/register, src/mainloop, src/console, tranne le prove (*_test.cpp) e
-#   terminale-posix.cpp, terminale-win32.cpp  i due lati della piattaforma: li vedono solo
-#                            le prove allo pseudo-terminale e quelle con Wine
-#   modifica-readline.cpp    Readline: la raggiungono solo le prove allo pseudo-terminale
-#   modifica-assente.cpp     non si compila con la preimpostazione predefinita (c'e' Readline)
-# utf.cpp e tasto.cpp restano: li usano solo la console di Windows e i lati della
-# piattaforma, ma hanno le loro prove di unita'.
+# I file: src/register, src/mainloop, src/console con le sue sottocartelle, tranne le prove
+# (*_test.cpp, *_test.h) e
+#   *-posix.cpp, *-win32.cpp  i lati della piattaforma (terminale/, testo/normale-*,
+#                             mainloop/argomenti-*): li vedono solo le prove allo
+#                             pseudo-terminale e quelle con Wine
+#   riga/                     la colla di Readline: la raggiungono solo le prove allo
+#                             pseudo-terminale, e assente.cpp non si compila con la
+#                             preimpostazione predefinita; restano inclusioni.cpp e .h, codice
+#                             puro con le sue prove di unita'
+# testo/utf16.cpp e testo/tasto.cpp restano: li usano solo la console di Windows e i lati
+# della piattaforma, ma hanno le loro prove di unita'.
 #
 # Per ogni mutante: si cambia la riga nella copia, si ricompilano registro e registro_test,
 # si fanno girare le prove veloci (registro_test, poi le sessioni), e per chi passa anche
@@ -72,12 +76,12 @@ import re
 import sys
 
 CARTELLE = ("src/console/", "src/mainloop/", "src/register/")
-SALTATI = {
-    "src/console/terminale-posix.cpp",
-    "src/console/terminale-win32.cpp",
-    "src/console/modifica-readline.cpp",
-    "src/console/modifica-assente.cpp",
-}
+# I lati della piattaforma: quello di Windows qui non si compila, quello POSIX lo vedono
+# solo le prove allo pseudo-terminale.
+PIATTAFORMA = ("-posix.cpp", "-win32.cpp")
+# La colla di Readline si vede solo al terminale; le inclusioni hanno le loro prove di unita'.
+RIGA = "src/console/riga/"
+RIGA_PROVATI = {"src/console/riga/inclusioni.cpp", "src/console/riga/inclusioni.h"}
 CHIAMATE_IN = ("src/console/", "src/register/")
 
 TOKEN = re.compile(
@@ -245,15 +249,24 @@ def mutanti_della_riga(percorso, riga, toks):
             yield "chiamata", r
 
 
+def da_mutare(percorso):
+    nome = os.path.basename(percorso)
+    if not nome.endswith((".cpp", ".h")) or nome.endswith(("_test.cpp", "_test.h")):
+        return False
+    if nome.endswith(PIATTAFORMA):
+        return False
+    return not percorso.startswith(RIGA) or percorso in RIGA_PROVATI
+
+
 def file_da_mutare(radice):
+    """I file delle cartelle e delle loro sottocartelle, in ordine di percorso."""
     scelti = []
     for cartella in CARTELLE:
-        for nome in sorted(os.listdir(os.path.join(radice, cartella))):
-            percorso = cartella + nome
-            if nome.endswith((".cpp", ".h")) and not nome.endswith("_test.cpp") \
-                    and percorso not in SALTATI:
-                scelti.append(percorso)
-    return scelti
+        for dove, sotto, nomi in os.walk(os.path.join(radice, cartella)):
+            sotto.sort()
+            relativa = os.path.relpath(dove, radice).replace(os.sep, "/")
+            scelti += [relativa + "/" + n for n in nomi if da_mutare(relativa + "/" + n)]
+    return sorted(scelti)
 
 
 def elenco(radice):

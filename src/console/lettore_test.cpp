@@ -216,6 +216,18 @@ TEST_P(LettoreTest, IlSegnoDaSoloEInUnaRigaDopoLaPrima) {
   EXPECT_EQ(riga(20), "\xef\xbb\xbfRossi");  // in testa a una riga dopo la prima e' testo
 }
 
+// Chi scrive una riga e attende l'invito dopo (un tubo, un altro programma) non deve
+// attendere per sempre: una riga arrivata da sola si legge senza chiedere altro alla fonte.
+TEST(LettoreSegno, UnaRigaBreveNonAttendeAltriByte) {
+  for (const std::string dati : {"1\n2\n", "\xef\n2\n"}) {
+    Fonte f{dati, 2};
+    Lettore l(da_stringa, &f);
+    char b[8];
+    EXPECT_EQ(l.riga(b, sizeof b), Esito::ok);
+    EXPECT_EQ(f.pos, 2u) << dati;
+  }
+}
+
 TEST_P(LettoreTest, CarattereSaltaRigheVuote) {
   con("\n \t\r\n  vI\n");
   char c = 0;

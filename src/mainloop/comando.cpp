@@ -73,6 +73,8 @@ Richiesta opzione(const char* argomento, const Piattaforma& p) {
   termina(2);
 }
 
+}  // namespace
+
 // Chi trascina un file sul programma si aspetta che lo apra: gli si dice come si usa.
 [[noreturn]] void rifiuta_file(const char* nome) {
   scrivi_errore("registro non apre file:\n  ");
@@ -83,8 +85,6 @@ Richiesta opzione(const char* argomento, const Piattaforma& p) {
       "sono in LEGGIMI.txt, accanto a registro.exe.\n");
   termina(2);
 }
-
-}  // namespace
 
 Comando analizza_comando(int argc, const char* const* argv, const Piattaforma& p) {
   if (argc < 2) return {Richiesta::sessione, nullptr};

@@ -18,6 +18,10 @@ struct Comando {
 /// ovunque sia, e' un file e si nomina lui.
 Comando analizza_comando(int argc, const char* const* argv, const Piattaforma& p);
 
+/// Per un file o una cartella data al programma (su Windows, trascinandoli sopra): scrive
+/// sull'errore standard che il programma non legge file e come si usa, e termina con 2.
+[[noreturn]] void rifiuta_file(const char* nome);
+
 /// Il testo di --help, per Windows o per gli altri sistemi.
 const char* testo_aiuto(bool windows);
 

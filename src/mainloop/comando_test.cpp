@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "casi_test.h"
+#include "versione.h"  // generata da CMake con la versione del progetto
 
 namespace {
 
@@ -181,5 +184,30 @@ TEST_P(ComandoAiuto, AiutoPerOgniPiattaforma) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Righe, ComandoAiuto, ::testing::ValuesIn(kRighe), NomeDa<&Riga::nome>());
+
+// Parola per parola come lo attendono le prove della riga di comando, anche quello di
+// Windows, che qui si vede solo con Wine.
+TEST(Comando, LAiutoEQuelloDelleProve) {
+  for (const bool windows : {false, true}) {
+    const char* nome = windows ? "/aiuto_windows.txt" : "/aiuto_posix.txt";
+    std::ifstream f(std::string(REGISTRO_PROVE_COMANDO) + nome, std::ios::binary);
+    std::string atteso{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(atteso.empty()) << nome;
+    const std::string segno = "@CONTATTO@";
+    atteso.replace(atteso.find(segno), segno.size(), REGISTRO_CONTATTO);
+    EXPECT_EQ(testo_aiuto(windows), atteso) << nome;
+  }
+}
+
+// Il messaggio per un file trascinato sul programma, che solo Windows da': qui si vede intero.
+TEST(ComandoDeathTest, UnFileDatoAlProgrammaSiNominaEPoiSiSpiega) {
+  EXPECT_EXIT(rifiuta_file("C:\\Dati\\elenco.txt"), ::testing::ExitedWithCode(2),
+              ::testing::Eq(std::string(
+                  "registro non apre file:\n"
+                  "  C:\\Dati\\elenco.txt\n"
+                  "Si usa scrivendo alla tastiera: avviarlo con un doppio clic su registro.exe,\n"
+                  "senza trascinarvi sopra nulla, e rispondere alle sue domande. Le istruzioni\n"
+                  "sono in LEGGIMI.txt, accanto a registro.exe.\n")));
+}
 
 }  // namespace

@@ -26,13 +26,12 @@ int cerca(const testo_chiave& testo) {
 
 // Quello che Tab puo' completare: cognomi e nomi delle schede in uso.
 Nomi nomi_del_registro(const char* (&nomi)[2 * kMassimoAlunni]) {
-  for (int i = 0; i < numero; ++i) {
-    nomi[2 * i] = alunno[i].cognome.str();
-    nomi[2 * i + 1] = alunno[i].nome.str();
-  }
   Nomi n;
   n.testi = nomi;
-  n.n = static_cast<std::size_t>(2 * numero);
+  for (int i = 0; i < numero; ++i) {
+    nomi[n.n++] = alunno[i].cognome.str();
+    nomi[n.n++] = alunno[i].nome.str();
+  }
   return n;
 }
 

@@ -120,4 +120,42 @@ TEST(Inclusioni, UnFileTroppoGrande) {
   EXPECT_EQ(std::string(nome), grande);
 }
 
+// Ogni file aperto si chiude: C-x C-r rilegge l'inputrc quante volte si vuole.
+TEST(Inclusioni, NessunFileRestaAperto) {
+  Cartella c;
+  const std::string a = c.file("a", "$include " + c.percorso() + "/b\n");
+  c.file("b", "set bell-style none\n");
+  const int prima = dup(0);
+  close(prima);
+  EXPECT_TRUE(finita(a));
+  const int dopo = dup(0);
+  close(dopo);
+  EXPECT_EQ(dopo, prima);
+}
+
+// Anche una catena larga si ferma: 256 file in tutto, quello di partenza compreso.
+TEST(Inclusioni, AlPiu256FileInTutto) {
+  Cartella c;
+  auto largo = [&](int n) {
+    std::string testo;
+    for (int k = 1; k <= n; ++k) {
+      c.file("e" + std::to_string(k), "set bell-style none\n");
+      testo += "$include " + c.percorso() + "/e" + std::to_string(k) + "\n";
+    }
+    return c.file("largo", testo);
+  };
+  EXPECT_TRUE(finita(largo(255)));
+  EXPECT_FALSE(finita(largo(256)));
+}
+
+// Un file di un blocco e un byte: anche l'ultimo byte, letto da solo, e' della riga.
+TEST(Inclusioni, LUltimoByteLettoDaSolo) {
+  Cartella c;
+  const std::string p = c.percorso() + "/lungo";
+  const std::string riga = "$include " + p;
+  const std::string testa = std::string(4097 - riga.size() - 1, '#') + "\n";
+  c.file("lungo", testa + riga);  // senza a capo in fondo
+  EXPECT_FALSE(finita(p));
+}
+
 }  // namespace

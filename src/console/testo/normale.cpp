@@ -41,14 +41,7 @@ std::size_t normalizza(char* s, std::size_t n, std::size_t cap) {
       forma[m++] = s[k++];  // uno zero o un byte di un'altra codifica, tale e quale
       continue;
     }
-    const std::size_t posto = sizeof forma - 1 - m;
-    // Accanto a un byte di un'altra codifica il resto e' quasi sempre ASCII.
-    std::size_t scritti = tratto <= posto ? tratto : kNonCiSta;
-    if (gia_normale(s + k, tratto)) {
-      if (scritti != kNonCiSta) std::memcpy(forma + m, s + k, tratto);
-    } else {
-      scritti = normalizza_tratto(s + k, tratto, forma + m, posto);
-    }
+    const std::size_t scritti = normalizza_tratto(s + k, tratto, forma + m, sizeof forma - 1 - m);
     if (scritti == kNonCiSta) return kNonCiSta;
     m += scritti;
     k += tratto;

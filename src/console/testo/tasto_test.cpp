@@ -153,4 +153,9 @@ TEST(Tasto, AUnByteOgniByteAltoEUnTasto) {
   EXPECT_TRUE(esc.aperto());
 }
 
+// Il README promette un decimo di secondo per ESC da solo e per i byte dello stesso tasto.
+TEST(Tasto, IlSeguitoSiAttendeUnDecimoDiSecondo) {
+  EXPECT_EQ(kAttesaSeguitoMs, 100);
+}
+
 }  // namespace

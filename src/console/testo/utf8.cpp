@@ -1,14 +1,14 @@
 #include "console/testo/utf8.h"
 
-InizioUtf8 inizio_utf8(unsigned char c) {
-  if (c < 0x80) return {1, 0, 0};
-  if (c >= 0xc2 && c <= 0xdf) return {2, 0x80, 0xbf};
-  if (c == 0xe0) return {3, 0xa0, 0xbf};  // niente forme troppo lunghe
-  if (c == 0xed) return {3, 0x80, 0x9f};  // niente surrogati
-  if (c >= 0xe1 && c <= 0xef) return {3, 0x80, 0xbf};
-  if (c == 0xf0) return {4, 0x90, 0xbf};
-  if (c >= 0xf1 && c <= 0xf3) return {4, 0x80, 0xbf};
-  if (c == 0xf4) return {4, 0x80, 0x8f};  // non oltre U+10FFFF
+InizioUtf8 inizio_utf8(unsigned char primo) {
+  if (primo < 0x80) return {1, 0, 0};
+  if (primo >= 0xc2 && primo <= 0xdf) return {2, 0x80, 0xbf};
+  if (primo == 0xe0) return {3, 0xa0, 0xbf};  // niente forme troppo lunghe
+  if (primo == 0xed) return {3, 0x80, 0x9f};  // niente surrogati
+  if (primo >= 0xe1 && primo <= 0xef) return {3, 0x80, 0xbf};
+  if (primo == 0xf0) return {4, 0x90, 0xbf};
+  if (primo >= 0xf1 && primo <= 0xf3) return {4, 0x80, 0xbf};
+  if (primo == 0xf4) return {4, 0x80, 0x8f};  // non oltre U+10FFFF
   return {0, 0, 0};
 }
 

@@ -146,4 +146,68 @@ TEST_P(TagliaCaratteriCasi, MaiAMetaDiUnCarattere) {
 INSTANTIATE_TEST_SUITE_P(Righe, TagliaCaratteriCasi, ::testing::ValuesIn(kTagli),
                          NomeDa<&CasoTaglio::nome>());
 
+// Ogni primo byte ai capi dei suoi intervalli: lunghezza e intervallo del secondo byte.
+TEST(InizioUtf8, LaTabellaDeiPrimiByte) {
+  const struct {
+    unsigned char primo;
+    int lunghezza, basso, alto;
+  } casi[] = {
+      {0x00, 1, 0, 0},       {0x7f, 1, 0, 0},       {0x80, 0, 0, 0},       {0xc1, 0, 0, 0},
+      {0xc2, 2, 0x80, 0xbf}, {0xdf, 2, 0x80, 0xbf}, {0xe0, 3, 0xa0, 0xbf}, {0xe1, 3, 0x80, 0xbf},
+      {0xec, 3, 0x80, 0xbf}, {0xed, 3, 0x80, 0x9f}, {0xee, 3, 0x80, 0xbf}, {0xef, 3, 0x80, 0xbf},
+      {0xf0, 4, 0x90, 0xbf}, {0xf1, 4, 0x80, 0xbf}, {0xf3, 4, 0x80, 0xbf}, {0xf4, 4, 0x80, 0x8f},
+      {0xf5, 0, 0, 0},       {0xff, 0, 0, 0},
+  };
+  for (const auto& c : casi) {
+    const InizioUtf8 i = inizio_utf8(c.primo);
+    EXPECT_EQ(i.lunghezza, c.lunghezza) << int{c.primo};
+    EXPECT_EQ(i.basso, c.basso) << int{c.primo};
+    EXPECT_EQ(i.alto, c.alto) << int{c.primo};
+  }
+}
+
+TEST(PuntoUtf8, IlPuntoDiCodiceDiOgniLunghezza) {
+  EXPECT_EQ(punto_utf8("A", 1), U'A');
+  EXPECT_EQ(punto_utf8("\x7f", 1), U'\x7f');
+  EXPECT_EQ(punto_utf8("\xc3\xa8", 2), U'\u00e8');
+  EXPECT_EQ(punto_utf8("\xe2\x80\xae", 3), U'\u202e');
+  EXPECT_EQ(punto_utf8("\xf0\x9f\x98\x80", 4), U'\U0001f600');
+}
+
+// Solo gli n byte dati: quello che segue nel buffer non e' della riga.
+TEST(RigaAColonne, TabulazioniFinoAllaColonnaEControlliSenzaPosto) {
+  const struct {
+    std::string riga;
+    std::size_t n;  // i byte della riga da guardare
+    std::size_t cap;
+    std::string atteso;  // "" con cap: non ci sta
+    bool ci_sta;
+  } casi[] = {
+      {"ab!", 2, 16, "ab", true},
+      {"\tx", 2, 16, "        x", true},
+      {"abc\tx", 5, 16, "abc     x", true},
+      {"abcdefg\tx", 9, 16, "abcdefg x", true},
+      {"abcdefgh\tx", 10, 24, "abcdefgh        x", true},
+      {"\xc3\xa8\tx", 4, 16, "\xc3\xa8       x", true},  // un carattere, una colonna
+      {"\xc3\x80\tx", 4, 16, "\xc3\x80       x", true},
+      {"a\x01\x1f\x7f"
+       "b",
+       5, 16, "ab", true},
+      {" ~", 2, 16, " ~", true},
+      {"abc", 3, 3, "abc", true},
+      {"abcd", 4, 3, "", false},
+      {"\t", 1, 7, "", false},
+      {"\t", 1, 8, "        ", true},
+  };
+  for (const auto& c : casi) {
+    char dest[32];
+    const std::size_t k = riga_a_colonne(c.riga.data(), c.n, dest, c.cap);
+    if (c.ci_sta) {
+      EXPECT_EQ(std::string(dest, k), c.atteso) << c.riga;
+    } else {
+      EXPECT_EQ(k, c.cap) << c.riga;
+    }
+  }
+}
+
 }  // namespace

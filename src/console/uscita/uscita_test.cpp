@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,8 +11,13 @@
 #include "console/uscita/scritto_test.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "console/console.h"
@@ -45,6 +51,8 @@ TEST(Schermata, LUltimaRigaEQuellaDellInvito) {
   uscita_nuova_schermata();
   eco("Nome : ");
   EXPECT_EQ(ultima_riga(), "Nome : ");
+  uscita_nuova_schermata();  // anche un invito a meta' se ne va
+  EXPECT_EQ(ultima_riga(), "");
 }
 
 // Piena, la copia tiene la parte piu' recente, che arrivi in un pezzo solo piu' grande di lei
@@ -232,5 +240,103 @@ TEST(Visibile, LontanoDaUnTerminaleIlTestoEComE) {
   EXPECT_EQ(visto("a\x1b[2J\xc2\x9b", Codifica(), false), "a\x1b[2J\xc2\x9b");
 }
 #endif
+
+// Un invito che comincia a inizio riga va nella copia con le tabulazioni fatte di spazi,
+// come lo scrive Readline; uno a meta' riga resta com'e': le sue colonne non si sanno, e
+// Readline lo riscrive da capo riga. Quello che lo precede va a video e nella copia.
+TEST(Uscita, LInvitoNellaCopiaSecondoDoveComincia) {
+  const std::string lungo = std::string(200, '\t') + "Nome : ";  // oltre 1024 colonne
+  const struct {
+    std::string prima;  // gia' a video
+    std::string dopo;   // ancora in attesa, l'invito in fondo
+    std::string copia;
+    std::string a_video;
+  } casi[] = {
+      {"", "\tNome : ", "        Nome : ", "\f"},
+      {"Scelta\n", "\tNome : ", "Scelta\n        Nome : ", "\fScelta\n"},
+      {"S", "\tNome : ", "S\tNome : ", "\fS\r"},
+      {"Scelta: ", "\tNome : ", "Scelta: \tNome : ", "\fScelta: \r"},
+      {"S", "x\n\tNome : ", "Sx\n        Nome : ", "\fSx\n"},
+      {"", lungo, lungo, "\f"},  // troppo lungo per le colonne: com'e'
+  };
+  uscita_tieni_schermata();
+  for (const auto& c : casi) {
+    const std::string letto = scritto([&] {
+      pulisci_schermo();
+      scrivi(c.prima.c_str());
+      svuota_uscita();
+      scrivi(c.dopo.c_str());
+      uscita_togli_invito();
+    });
+    std::size_t n = 0;
+    const char* copia = schermata_testo(&n);
+    EXPECT_EQ(std::string(copia, n), c.copia) << c.prima << c.dopo;
+    EXPECT_EQ(letto, c.a_video) << c.prima << c.dopo;
+  }
+}
+
+// Quello della modifica va a video subito, dopo quello che era in attesa: che ci stia nel
+// buffer o no.
+TEST(Uscita, QuelloDellaModificaVaAVideoSubitoDopoIlResto) {
+  for (const std::size_t n : {std::size_t{15}, std::size_t{1} << 16}) {
+    const std::string prima(1000, 'p');
+    const std::string modifica(n, 'm');
+    off_t subito = -1;
+    uscita_tieni_schermata();
+    const std::string letto = scritto([&] {
+      pulisci_schermo();
+      scrivi(prima.data(), prima.size());
+      uscita_scrivi_della_modifica(modifica.data(), modifica.size());
+      struct stat st {};
+      if (fstat(STDOUT_FILENO, &st) == 0) subito = st.st_size;
+    });
+    EXPECT_TRUE(letto == "\f" + prima + modifica) << n << " byte";
+    EXPECT_EQ(subito, static_cast<off_t>(1 + prima.size() + n)) << n << " byte";
+    // Nella copia c'e' quello di prima, e non quello della modifica.
+    std::size_t k = 0;
+    const char* copia = schermata_testo(&k);
+    EXPECT_TRUE(std::string(copia, k) == prima) << n << " byte";
+  }
+}
+
+// Se ci sta, quello della modifica va a video nella stessa scrittura di quello che lo
+// precede, anche quando riempie il buffer fino all'ultimo byte: un video non lo mostra a
+// meta'. Qui ogni scrittura e' un messaggio di un socket a pacchetti.
+TEST(Uscita, QuelloDellaModificaNellaStessaScrittura) {
+  const std::string modifica = "        Nome : ";
+  const std::string prima((std::size_t{1} << 16) - modifica.size(), 'p');
+  svuota_uscita();
+  std::fflush(stdout);
+  int coppia[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, coppia), 0);
+  int grande = 1 << 20;
+  (void)setsockopt(coppia[0], SOL_SOCKET, SO_SNDBUF, &grande, sizeof grande);
+  const int salvata = dup(STDOUT_FILENO);
+  ASSERT_GE(dup2(coppia[0], STDOUT_FILENO), 0);
+  scrivi(prima.data(), prima.size());
+  uscita_scrivi_della_modifica(modifica.data(), modifica.size());
+  dup2(salvata, STDOUT_FILENO);
+  close(salvata);
+  close(coppia[0]);
+  std::string messaggio(std::size_t{1} << 17, '\0');
+  const ssize_t letti = recv(coppia[1], &messaggio[0], messaggio.size(), 0);
+  close(coppia[1]);
+  EXPECT_EQ(letti, static_cast<ssize_t>(prima.size() + modifica.size()));
+}
+
+// Un video che non si scrive mentre scrive la modifica: lo stesso errore e lo stato 1.
+TEST(UscitaDeathTest, LaModificaCheNonSiScriveFermaIlProgramma) {
+  // Piu' grande del buffer: va a video da sola.
+  const std::string modifica((std::size_t{1} << 16) + 1, 'm');
+  EXPECT_EXIT(
+      {
+        svuota_uscita();  // nulla in attesa: fallisce solo la scrittura della modifica
+        const int pieno = open("/dev/full", O_WRONLY);
+        if (pieno < 0 || dup2(pieno, STDOUT_FILENO) < 0) std::_Exit(2);
+        uscita_scrivi_della_modifica(modifica.data(), modifica.size());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "impossibile scrivere l'uscita");
+}
 
 }  // namespace
