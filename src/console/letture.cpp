@@ -38,6 +38,8 @@ struct Posti {
   std::size_t cap;
   std::size_t massimo;
 
+  // grezzo non si azzera: la lettura ci scrive la riga e il suo zero, e non si legge oltre.
+  // cppcheck-suppress uninitMemberVar
   Posti(char* c, std::size_t n, std::size_t m)
       : cap_grezzo(std::min(9 * m + 1, sizeof grezzo)), campo(c), cap(n), massimo(m) {}
 };

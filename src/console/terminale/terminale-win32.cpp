@@ -40,7 +40,7 @@ constexpr DWORD kTitolo = 32768;
 
 // L'ultima riga non finita scritta alla console, da riscrivere dopo una riga scartata. Gli
 // inviti del programma sono brevi: di uno piu' lungo si riscrive solo l'inizio.
-constexpr std::size_t kInvito = 512;
+constexpr std::size_t kInvitoTenuto = 512;
 
 struct Stato {
   HANDLE ingresso = INVALID_HANDLE_VALUE;  // l'ingresso standard
@@ -59,7 +59,7 @@ struct Stato {
   bool titolo_letto = false;        // titolo_trovato e' gia' stato letto
   bool titolo_nostro = false;       // c'era un titolo, e si puo' rimettere com'era
   bool titolo_cambiato = false;     // ora il titolo e' quello del programma
-  char invito[kInvito];             // l'ultima riga a video: scritta dopo l'ultimo a capo
+  char invito[kInvitoTenuto];       // l'ultima riga a video: scritta dopo l'ultimo a capo
   std::size_t invito_n = 0;         // quanti ne tiene invito
   bool console_letta = false;       // il programma ha cominciato a leggere la console
   bool gestore_messo = false;       // al_segnale e' fra i gestori della console
@@ -131,7 +131,7 @@ void ricorda_invito(const char* buf, std::size_t n) {
   for (std::size_t k = 0; k < n; ++k) {
     if (buf[k] == '\n') {
       con.invito_n = 0;
-    } else if (con.invito_n < kInvito) {
+    } else if (con.invito_n < kInvitoTenuto) {
       con.invito[con.invito_n++] = buf[k];
     }
   }
