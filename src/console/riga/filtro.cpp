@@ -2,6 +2,7 @@
 
 #include <readline/readline.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/riga/video.h"
@@ -26,9 +27,8 @@ Stato filtro;
 
 // Il prossimo byte del terminale, senza limite di tempo. Dopo un tasto scartato, prima di
 // attendere, la riga a video si aggiorna: non deve restare indietro l'eco di quello che
-// Readline ha preso insieme a lui. Dopo fg la shell ha
-// scritto sul video, e una finestra cambiata ha rifatto le righe a modo suo: tutta la
-// schermata di nuovo, come Ctrl-L.
+// Readline ha preso insieme a lui. Dopo fg la shell ha scritto sul video, e una finestra
+// cambiata ha rifatto le righe a modo suo: tutta la schermata di nuovo, come Ctrl-L.
 int tasto_dal_terminale() {
   for (;;) {
     if (filtro.da_mostrare && !terminale_ingresso_pronto()) {
@@ -75,8 +75,9 @@ bool muto(int c) {
   return mappa[c].type == ISFUNC && mappa[c].function == filtro_muto;
 }
 
-// Gli n byte di s vanno a Readline prima di ogni altro.
+// Gli n byte di s vanno a Readline prima di ogni altro (un tasto non ne ha mai di piu').
 void accoda(const char* s, std::size_t n) {
+  n = std::min(n, sizeof filtro.coda);
   std::memcpy(filtro.coda, s, n);
   filtro.coda_inizio = 0;
   filtro.coda_fine = n;
