@@ -714,6 +714,10 @@ class Piano:
             k += n
             if not gruppo:
                 continue
+            # Lo schermo di una ricerca con Ctrl-R non si segue: dal tasto battuto, anche se un
+            # fg fra la scelta dei tasti e la loro battuta ha rimesso la schermata.
+            if any(t[1] == "ctrl-r" for t in gruppo):
+                self.sporco = True
             if riga is not None:
                 for t in gruppo:
                     if t[1] == "ctrl-l":
